@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/cli_runner.h"
+#include "common/files.h"
+#include "support/item_bytes.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace zantor;
+using namespace zantor::test;
+
+TEST(CliShow, printsTypeFieldsAndSize) {
+    TempDir dir;
+    Bytes file = makeItem(3, 122);
+    put32(file, 0, -7);
+    file[27] = 0x76;
+    file[60] = 42; // no such looks entry
+    const auto r = runCli({"show", dir.write("w.pro", file)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"type\": \"weapon\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"itemIDfield\": \"-7\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"atkMode1List\": 6"), std::string::npos);
+    EXPECT_NE(r.out.find("\"atkMode2List\": 7"), std::string::npos);
+    EXPECT_NE(r.out.find("\"looksList\": -1"), std::string::npos);
+    EXPECT_NE(r.out.find("\"size\": 122"), std::string::npos);
+    EXPECT_EQ(r.out.find("ACfield"), std::string::npos);
+}
+
+TEST(CliSet, writesThroughSavesAndSaveAssRules) {
+    TempDir dir;
+    Bytes file = makeItem(3, 122);
+    file[27] = 0x76;
+    put32(file, 73, 1);
+    put32(file, 77, 2);
+    const std::string path = dir.write("w.pro", file);
+    auto r = runCli({"set", path, "--save-as", dir.file("as.pro"), "priceField=250"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Bytes as = readAll(dir.file("as.pro"));
+    EXPECT_EQ(get32(as, 48), 250);
+    EXPECT_EQ(as[27], 0x76); // Save As keeps 6 low, 7 high
+    EXPECT_EQ(readAll(path), file);
+
+    r = runCli({"set", path, "priceField=250"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Bytes saved = readAll(path);
+    EXPECT_EQ(saved[27], 0x67); // Save puts the higher code low
+    EXPECT_EQ(get32(saved, 73), 2);
+    EXPECT_TRUE(isReadOnly(path));
+}
+
+TEST(CliSet, badInputWritesNothingAndExitsWithOne) {
+    TempDir dir;
+    const Bytes file = makeItem(1, 65);
+    const std::string path = dir.write("c.pro", file);
+    const std::vector<std::vector<std::string>> cases{
+        {"set", path, "ACfield=3"},         // not a control of a container
+        {"set", path, "weightField=heavy"}, // not a number
+        {"set", path, "iTypeList=9"},       // no such entry
+        {"set", path, "nonsense"},          // not an assignment
+        {"set", dir.file("none.pro"), "weightField=1"},
+        {"show"},
+        {"frobnicate"},
+    };
+    for (const auto& args : cases) {
+        const auto r = runCli(args);
+        EXPECT_EQ(r.status, 1) << args.back();
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(readAll(path), file);
+    }
+    EXPECT_NE(
+        runCli({"set", path, "weightField=heavy"}).err.find("'heavy' is not a valid integer value"),
+        std::string::npos);
+}
+
+TEST(CliHelp, everyVerbHasHelp) {
+    for (const char* verb : {"show", "set"}) {
+        const auto r = runCli({verb, "--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("Usage: zantor-cli"), std::string::npos) << verb;
+    }
+}
