@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "settings/settings.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace zantor {
+
+class UserDialogs;
+
+// The configuration window: the four preferences and the four folders of the
+// game's tables. While hidden, its controls hold the live values.
+class TconfigWindow final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TconfigWindow(UserDialogs& dialogs, QWidget* parent = nullptr);
+    TconfigWindow(const TconfigWindow&) = delete;
+    TconfigWindow& operator=(const TconfigWindow&) = delete;
+
+    QCheckBox* preferenceBox(Preference preference) const;
+    QLineEdit* folderField(Folder folder) const;
+    /// The main window's active page while this window is shown.
+    void setPageTag(int page) { m_tag = page; }
+    int pageTag() const { return m_tag; }
+
+    QTabWidget* configPages = nullptr;
+    QWidget* settingsPage = nullptr;
+    QWidget* dirPage = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QCheckBox* fileNamesOnly = nullptr;
+    QCheckBox* quickOpen = nullptr;
+    QCheckBox* askIfSaveCheck = nullptr;
+    QCheckBox* saveOnOpen = nullptr;
+    QPushButton* uninstallButton = nullptr;
+    QLineEdit* msgDir = nullptr;
+    QToolButton* proItemBrowse = nullptr;
+    QLineEdit* itemsLstDirField = nullptr;
+    QToolButton* itemLstBrowse = nullptr;
+    QLineEdit* invenLstDirField = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QLineEdit* critLstDirField = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* doneButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void browseInto(QLineEdit* field);
+
+    UserDialogs& m_dialogs;
+    int m_tag = 0;
+};
+
+} // namespace zantor
