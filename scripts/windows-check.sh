@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The Windows zip against the Linux build: unpacks zantor-cli-*-windows-x86_64.zip, checks
+# that it holds the program, the README and the license notice and that the program needs
+# no DLL beside it, then runs it under Wine in a scratch Wine prefix (a registry of its
+# own) and checks that show, set, lookup, list and settings give what the Linux zantor-cli
+# gives for the sample world. Before comparing, the current folder, the path separator
+# (JSON-escaped "\\" on Windows) and the letter case of paths are made alike.
+#
+# Usage: scripts/windows-check.sh [ZIP] [LINUX_CLI]
+#   (defaults: build/windows-package/zantor-cli-*-windows-x86_64.zip, build/release/src/cli/zantor-cli)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+shopt -s nullglob
+zips=("$here"/build/windows-package/zantor-cli-*-windows-x86_64.zip)
+zip="${1:-${zips[0]:-}}"
+linux="${2:-$here/build/release/src/cli/zantor-cli}"
+step="setting up"
+fail() { echo "Windows check failed while $step: $*" >&2; exit 1; }
+
+[ -f "$zip" ] || fail "no zip: make it first (cmake --workflow --preset windows-package)"
+[ -x "$linux" ] || fail "no Linux zantor-cli at $linux (cmake --workflow --preset release)"
+zip="$(realpath "$zip")" linux="$(realpath "$linux")"
+wine="$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)"
+[ -x "$wine" ] || fail "Wine is not installed (scripts/setup.sh installs it)"
+
+work="$(mktemp -d -t zantor-windows.XXXXXX)"
+cleanup() {
+  WINEPREFIX="$work/wine" "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export WINEPREFIX="$work/wine" WINEDEBUG=-all
+
+step="unpacking $(basename "$zip")"
+python3 - "$zip" "$work/zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    names = sorted(n.split("/", 1)[1] for n in z.namelist() if not n.endswith("/"))
+    if names != ["NOTICE.txt", "README.md", "zantor-cli.exe"]:
+        sys.exit(f"the zip holds {names}, not zantor-cli.exe, README.md and NOTICE.txt")
+    z.extractall(sys.argv[2])
+PY
+exe="$(echo "$work"/zip/*/zantor-cli.exe)"
+[ -f "$exe" ] || fail "no zantor-cli.exe in the zip"
+if command -v x86_64-w64-mingw32-objdump >/dev/null; then
+  dlls="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')"
+  for dll in $dlls; do
+    case "$dll" in
+      kernel32.dll | msvcrt.dll | advapi32.dll | shell32.dll | user32.dll | api-ms-win-*) ;;
+      *) fail "zantor-cli.exe needs $dll beside it; it must be linked statically" ;;
+    esac
+  done
+fi
+
+# Two copies of the sample world, one for each program.
+for side in linux windows; do
+  mkdir -p "$work/$side"
+  cp -r "$here/sample/files" "$here/sample/items" "$work/$side/"
+done
+export XDG_CONFIG_HOME="$work/config" # the Linux side's settings store
+run_linux() { (cd "$work/linux" && "$linux" "$@"); }
+run_windows() { (cd "$work/windows" && "$wine" "$exe" "$@"); }
+# Windows shows a path as written, as its file system ignores letter case; Linux shows
+# the letter case found on disk: texts that hold a path separator are compared folded.
+alike() {
+  sed -e 's#\\\\#/#g' -e "s#Z:$work/windows#CWD#g" -e "s#$work/linux#CWD#g" \
+    -e '/^Settings store: /d' -e '/^Key \\Software\\Morvale\\Zantor: /d' \
+    -e 's#"[^"]*/[^"]*"#\L&#g'
+}
+same() { # same WHAT ARGS...: both programs, same status and output
+  local what=$1 l w ls=0 ws=0
+  shift
+  l="$(run_linux "$@" 2>&1)" || ls=$?
+  w="$(run_windows "$@" 2>&1)" || ws=$?
+  if [ "$ls" != "$ws" ] || [ "$(alike <<<"$l")" != "$(alike <<<"$w")" ]; then
+    echo "--- Linux (status $ls):" >&2
+    echo "$l" >&2
+    echo "--- Windows (status $ws):" >&2
+    echo "$w" >&2
+    diff <(alike <<<"$l") <(alike <<<"$w") >&2 || true
+    fail "$what differs"
+  fi
+}
+
+step="starting Wine"
+run_windows --help >/dev/null || fail "zantor-cli.exe --help did not run under Wine"
+
+step="comparing show"
+count=0
+for item in "$work"/linux/items/*; do
+  name="items/$(basename "$item")"
+  same "show $name" show "$name" --msg-dir files
+  count=$((count + 1))
+done
+
+step="comparing lookup and list"
+for id in $(grep -ao '^{[0-9]*}' "$here/sample/files/pro_item.msg" | head -n 5 | tr -d '{}') 99999; do
+  same "lookup $id" lookup files/pro_item.msg "$id"
+done
+same "lookup of a missing file" lookup files/none.msg 100
+same "list with names" list items --msg files/pro_item.msg
+same "list of weapons and armor" list items --types weapon,armor
+
+step="comparing set"
+weapon="items/$(run_linux list items --types weapon | head -n 1)"
+same "set" set "$weapon" --msg-dir files priceField=250 "nameField=Renamed blade"
+same "set --save-as" set "$weapon" --save-as items/copy.pro weightField=7
+same "a refused set" set "$weapon" weightField=heavy
+for file in "$weapon" items/copy.pro files/pro_item.msg; do
+  cmp -s "$work/linux/$file" "$work/windows/$file" || fail "$file differs after set"
+done
+# The read-only attribute that set leaves is Windows' own; Wine keeps it apart from the
+# Unix permission bits, so the unit tests check it there (isReadOnly), not this script.
+same "show after set" show "$weapon" --msg-dir files
+
+step="comparing settings"
+same "settings with no stored values" settings
+mkdir -p "$XDG_CONFIG_HOME/zantor-store/Software/Morvale/Zantor"
+printf '%s\n' 'bool QUICK OPEN = true' 'bool Filter - All = true' \
+  'string items.lst Directory = art' 'string Default Open Directory = my items' \
+  >"$XDG_CONFIG_HOME/zantor-store/Software/Morvale/Zantor/_values.conf"
+key='HKCU\Software\Morvale\Zantor'
+"$wine" reg add "$key" /v 'QUICK OPEN' /t REG_DWORD /d 1 /f >/dev/null
+"$wine" reg add "$key" /v 'Filter - All' /t REG_DWORD /d 1 /f >/dev/null
+"$wine" reg add "$key" /v 'items.lst Directory' /t REG_SZ /d 'art' /f >/dev/null
+"$wine" reg add "$key" /v 'Default Open Directory' /t REG_SZ /d 'my items' /f >/dev/null
+same "settings with stored values" settings
+
+echo "zantor-cli.exe under Wine gives the Linux results: show of $count items, lookup, list, set, settings"
