@@ -7,6 +7,7 @@
 #include "common/ascii.h"
 #include "common/error.h"
 #include "common/files.h"
+#include "record/field_value.h"
 #include "record/fields.h"
 #include "record/item_file.h"
 #include "record/record_form.h"
@@ -434,7 +435,7 @@ private:
         const Field& capacity = *fieldByControl("capacityField");
         const std::string ammo = displayedText(weapon.record, ammoField);
         // A weapon that holds no ammunition needs none.
-        if (isDefaultAmmoSentinel(ammo) || std::stoll(displayedText(weapon.record, capacity)) <= 0)
+        if (isDefaultAmmoMarker(ammo) || std::stoll(displayedText(weapon.record, capacity)) <= 0)
             return;
         const auto it = byId.find(ammo);
         if (it == byId.end() || it->second->record.typeName() != "ammo") {

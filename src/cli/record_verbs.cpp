@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/numbers.h"
+#include "record/field_value.h"
 #include "record/value_form.h"
 #include "session/edit_session.h"
 #include "session/reference_names.h"
@@ -14,6 +15,7 @@
 #include "texts/item_texts.h"
 #include "texts/references.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -170,42 +172,27 @@ int runShow(Args args, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-// Puts one CONTROL=VALUE into the form as a user would set the control.
-void assign(Shown& s, std::string_view control, const std::string& value) {
-    ValueForm::Value* slot = s.form.find(control);
+// One CONTROL=VALUE as a change of the item's field, checked by the field's rules; a
+// list takes a position.
+FieldChange changeOf(const ItemRecord& record, std::string_view control, const std::string& value) {
     const Field* field = fieldByControl(control);
-    if (!slot || !field)
+    const auto fields = sectionFields(record.section());
+    const bool shown = field && (field->section == Section::Header ||
+                                 std::any_of(fields.begin(), fields.end(),
+                                             [&](const Field& f) { return &f == field; }));
+    if (!shown)
         throw Error("'" + std::string(control) + "' is not a control of this " +
-                    (s.session.record().type ? std::string(s.session.record().typeName())
-                                             : std::string("item")) +
+                    (record.type ? std::string(record.typeName()) : std::string("item")) +
                     " item");
     if (field->kind == FieldKind::ItemType)
         throw Error(std::string(control) +
                     " cannot be set: Save never writes the item type (it chooses the page)");
-    if (!slot->isList) {
-        slot->text = value;
-        return;
-    }
-    const int position = toInt(value);
-    if (position < 0 || position > largestStoredPosition(*field))
-        throw Error("'" + value + "' is not an entry of " + std::string(control));
-    slot->position = position;
-    if (field->kind == FieldKind::Addiction)
-        s.session.setAddictionCode(addictionCodeAt(position));
-}
-
-// The name and description the item shows under the text id in the form (UTF-8).
-ItemTextsEdit shownTexts(const Shown& s) {
-    ItemTextsEdit t;
-    t.textId = s.form.text("textIDfield");
-    lookUpReferences(Refresh::NameAndDescription, s.form, s.paths, [&](const ShownReference& r) {
-        (r.control == "nameField" ? t.name : t.description) = decodeWindows1252(r.text);
-    });
-    return t;
+    if (!isListField(*field))
+        return {field, storedOfEdit(*field, value)};
+    return {field, storedOfPosition(*field, checkedPosition(*field, value, toInt(value)))};
 }
 
 int runSet(Args args, std::ostream& out, std::ostream& err) {
-    (void)out;
     std::string file;
     std::string saveAs;
     std::optional<std::string> ifUnchanged;
@@ -242,24 +229,17 @@ int runSet(Args args, std::ostream& out, std::ostream& err) {
     if (!saveAs.empty() && !force) {
         // Save As never replaces a file without being told to, nor one whose name
         // differs only in letter case, which the game would read in its place.
-        const std::string twin = caseTwinOf(saveAs);
-        std::error_code ec;
-        if (!twin.empty() ||
-            std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(saveAs), ec)))
-            throw Error(twin.empty() ? saveAs + " exists; give --force to replace it"
-                                     : twin + " is in the way of " + saveAs +
-                                           ": their names differ only in letter case; give "
-                                           "--force to replace it");
+        const std::string inTheWay = EditSession::fileInTheWay(saveAs, true);
+        if (!inTheWay.empty())
+            throw Error(inTheWay == saveAs ? saveAs + " exists; give --force to replace it"
+                                           : inTheWay + " is in the way of " + saveAs +
+                                                 ": their names differ only in letter case; "
+                                                 "give --force to replace it");
     }
-    Shown s(dirs, SavePolicy{.writeTexts = dirs.given()});
-    s.open(file);
-    ItemTextsEdit texts;
-    if (dirs.given()) {
-        texts = shownTexts(s);
-        s.session.rememberName(encodeWindows1252(texts.name));
-    }
-    std::optional<std::string> newName;
-    std::optional<std::string> newDescription;
+    EditSession session(SavePolicy{.writeTexts = dirs.given()});
+    session.setPaths(dirs.paths());
+    session.open(file);
+    ItemPatch patch;
     for (const std::string_view a : assignments) {
         const auto eq = a.find('=');
         if (eq == std::string_view::npos || eq == 0)
@@ -269,28 +249,19 @@ int runSet(Args args, std::ostream& out, std::ostream& err) {
         if (control == "nameField" || control == "descField") {
             if (!dirs.given())
                 throw Error(std::string(control) + " needs --msg-dir");
-            (control == "nameField" ? newName : newDescription) = value;
+            (control == "nameField" ? patch.name : patch.description) = value;
         } else {
-            assign(s, control, value);
+            patch.fields.push_back(changeOf(session.record(), control, value));
         }
     }
-    if (dirs.given()) {
-        // A new text id shows that entry's texts, as the editor's text id field does;
-        // typed texts then take their place.
-        if (s.form.text("textIDfield") != texts.textId)
-            texts = shownTexts(s);
-        if (newName)
-            texts.name = *newName;
-        if (newDescription)
-            texts.description = *newDescription;
-    }
     // Right before the save, so that nothing written since the caller read it is lost.
-    if (ifUnchanged && !s.session.isUnchangedFrom(*ifUnchanged)) {
+    if (ifUnchanged && !session.isUnchangedFrom(*ifUnchanged)) {
         err << "zantor-cli set: " << file
             << " is no longer the file that was read (its sha256 differs); nothing written\n";
         return 1;
     }
-    s.session.save(saveAs.empty() ? SaveKind::Save : SaveKind::SaveAs, s.form, &texts, saveAs);
+    if (!session.savePatch(patch, saveAs.empty() ? SaveKind::Save : SaveKind::SaveAs, saveAs))
+        out << file << ": no change; nothing written\n";
     return 0;
 }
 
@@ -321,19 +292,21 @@ const Verb kSetVerb{
     "set", "change fields of an item file and save it as the editor does",
     "Usage: zantor-cli set FILE.pro [--save-as OUT.pro [--force]] [--msg-dir DIR]\n"
     "                      [--if-unchanged HASH] CONTROL=VALUE...\n\n"
-    "Starts from the values 'show' prints, replaces the named ones (a list takes a\n"
-    "position) and saves through the same steps as the editor's Save: every field is\n"
-    "checked first; then the name and description (with --msg-dir) and the item file\n"
-    "are written together, both or neither, and the item file is left read-only.\n"
-    "With --save-as the item is written to OUT.pro as Save As does, with its ordering\n"
-    "of the attack-mode rows, and FILE.pro is left alone; an existing OUT.pro, or a\n"
-    "file whose name differs from it only in letter case, is replaced only with\n"
-    "--force.\n\n"
+    "Changes the named fields of the item (a list takes a position, as 'show' prints\n"
+    "it) and writes those fields' bytes alone: every other byte of the file, the\n"
+    "attack-mode rows included, stays as it is, and a call that changes nothing writes\n"
+    "nothing and says so. Every value is checked first (a number beyond what its\n"
+    "field holds is out of range); then the name and description (with --msg-dir) and\n"
+    "the item file are written together, both or neither, and the item file is left\n"
+    "read-only. With --save-as the item is written to OUT.pro and FILE.pro is left\n"
+    "alone; an existing OUT.pro, or a file whose name differs from it only in letter\n"
+    "case, is replaced only with --force.\n\n"
     "With --msg-dir, the item's name and description are written into the folder's\n"
-    "pro_item.msg under the text id; nameField=TEXT and descField=TEXT (UTF-8, written\n"
-    "as Windows-1252; a description may hold line breaks) replace them, otherwise the\n"
-    "texts the item shows are written back. The old name line is found by the name\n"
-    "the item showed. Without --msg-dir, pro_item.msg is not touched.\n"
+    "pro_item.msg under the text id when nameField=TEXT, descField=TEXT (UTF-8, written\n"
+    "as Windows-1252; a description may hold line breaks) or a new textIDfield is\n"
+    "given: a new text id brings that entry's texts, typed ones take their place. The\n"
+    "old name line is found by the name the item shows. Without --msg-dir,\n"
+    "pro_item.msg is not touched.\n"
     "With --if-unchanged HASH (the \"sha256\" that show printed), nothing is written\n"
     "and the exit status is 1 when FILE.pro no longer has that hash: another program\n"
     "changed, replaced or removed it since it was read.\n"

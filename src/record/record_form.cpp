@@ -2,6 +2,7 @@
 #include "record/record_form.h"
 
 #include "common/numbers.h"
+#include "record/field_value.h"
 
 #include <vector>
 
@@ -9,25 +10,10 @@ namespace zantor {
 
 namespace {
 
-// A list position for a stored value, or -1 when a list of fixed size has no entry.
-int positionFor(std::int64_t value, int listSize) {
-    if (value < 0 || (listSize > 0 && value >= listSize) || value > INT32_MAX)
-        return -1;
-    return static_cast<int>(value);
-}
-
-std::int64_t stored(const ItemRecord& r, const Field& f) {
-    return readField(r, f.section, f.offset, f.width);
-}
-
-int attackCode(const ItemRecord& r, const Field& f) {
-    return (r.header[kAttackModeOffset] >> f.nibbleShift) & 0x0F;
-}
-
 // The attack-mode code a list stands for; a list without a selection keeps the code read.
 int chosenAttackCode(const ItemRecord& r, const RecordForm& form, const Field& f) {
     const int p = form.position(f.control);
-    return p < 0 ? attackCode(r, f) : p;
+    return p < 0 ? static_cast<int>(storedNumber(r, f)) : p;
 }
 
 void storeNumber(ItemRecord& r, const Field& f, const RecordForm& form, std::size_t offset) {
@@ -67,51 +53,30 @@ void applyAttackModeRule(ItemRecord& r, const RecordForm& form, AttackModeRule r
 void updateField(ItemRecord& r, const RecordForm& form, const Field& f, AttackModeRule rule) {
     switch (f.kind) {
     case FieldKind::Number:
-        storeNumber(r, f, form, f.offset);
-        break;
-    case FieldKind::Byte:
-        storeByte(r, f.section, toInt(form.text(f.control)), f.offset);
+    case FieldKind::Byte: // one byte keeps the low 8 bits of the number typed
+    case FieldKind::ProjectileId:
+        storeField(r, f, toInt(form.text(f.control)));
         break;
     case FieldKind::ListWhole:
-    case FieldKind::ListCoded: {
-        // A list without a selection stores back the value that was read.
-        const int p = form.position(f.control);
-        const auto v = p < 0 ? stored(r, f) : p;
-        storeValue(r, f.section, static_cast<std::int32_t>(v), f.offset,
-                   f.kind == FieldKind::ListCoded ? f.typeCode : -1);
-        break;
-    }
-    case FieldKind::ListByte: {
-        const int p = form.position(f.control);
-        if (p >= 0)
-            storeByte(r, f.section, p, f.offset);
-        break;
-    }
-    case FieldKind::ProjectileId: {
-        const std::int32_t value = toInt(form.text(f.control));
-        const int p = form.position(f.linked);
-        const int fileByte = p < 0 ? static_cast<int>(readField(r, f.section, f.offset, 1)) : p;
-        storeValue(r, f.section, value, f.offset, fileByte);
-        break;
-    }
+    case FieldKind::ListCoded:
+    case FieldKind::ListByte:
+    case FieldKind::ProjectileFile:
     case FieldKind::Statistic: {
+        // A list without a selection stores back the value that was read (with the type
+        // code the field implies).
         const int p = form.position(f.control);
-        if (p < 0)
-            break;
-        const bool minOfStat2 = f.withMinEntry && p == f.listSize - 1;
-        storeValue(r, f.section, minOfStat2 ? -2 : p - 1, f.offset, -1);
+        storeField(r, f, p < 0 ? storedNumber(r, f) : storedOfPosition(f, p));
         break;
     }
     case FieldKind::Addiction:
-        storeValue(r, f.section, r.addictionCode, f.offset, -1);
+        storeField(r, f, r.addictionCode);
         break;
     case FieldKind::AttackMode:
         if (f.nibbleShift == 0)
             applyAttackModeRule(r, form, rule);
         break;
-    case FieldKind::ProjectileFile: // stored with the projectile number
-    case FieldKind::AttackRow:      // stored by the attack-mode rule
-    case FieldKind::ItemType:       // never written by the editor
+    case FieldKind::AttackRow: // stored by the attack-mode rule
+    case FieldKind::ItemType:  // never written by the editor
         break;
     }
 }
@@ -144,43 +109,19 @@ bool isListField(const Field& f) {
 }
 
 int displayedPosition(const ItemRecord& r, const Field& f) {
-    switch (f.kind) {
-    case FieldKind::ListWhole:
-    case FieldKind::ListByte:
-    case FieldKind::ProjectileFile:
-    case FieldKind::ItemType:
-        return positionFor(stored(r, f), f.listSize);
-    case FieldKind::ListCoded:
-        return positionFor(readField(r, f.section, f.offset + 1, 3), f.listSize);
-    case FieldKind::AttackMode:
-        return positionFor(attackCode(r, f), f.listSize);
-    case FieldKind::Statistic: {
-        const auto v = stored(r, f);
-        const bool hasMinEntry = f.withMinEntry;
-        if (hasMinEntry && v == -2)
-            return f.listSize - 1;
-        // Only "None" and the statistics themselves; a value that would land on
-        // "Min value of stat 2" is shown unselected so that it is kept, not turned into -2.
-        const int statEntries = hasMinEntry ? f.listSize - 1 : f.listSize;
-        return v >= -1 ? positionFor(v + 1, statEntries) : -1;
-    }
-    case FieldKind::Addiction:
-        return addictionPosition(static_cast<std::int32_t>(stored(r, f)));
-    default:
-        return -1;
-    }
+    if (f.kind == FieldKind::Addiction) // the window shows "None" for a code of no entry
+        return addictionPosition(static_cast<std::int32_t>(storedNumber(r, f)));
+    return isListField(f) ? positionOfStored(f, storedNumber(r, f)) : -1;
 }
 
 std::string displayedText(const ItemRecord& r, const Field& f) {
-    if (f.kind == FieldKind::ProjectileId)
-        return std::to_string(readField(r, f.section, f.offset + 1, 3));
-    return std::to_string(stored(r, f));
+    return std::to_string(storedNumber(r, f));
 }
 
 void recordDisplay(ItemRecord& record, RecordForm& form) {
     auto show = [&](const Field& f) {
         if (f.kind == FieldKind::Addiction) {
-            record.addictionCode = static_cast<std::int32_t>(stored(record, f));
+            record.addictionCode = static_cast<std::int32_t>(storedNumber(record, f));
             form.setPosition(f.control, 0);
             form.setPosition(f.control, addictionPosition(record.addictionCode));
         } else if (isListField(f)) {

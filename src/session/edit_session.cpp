@@ -9,8 +9,24 @@
 #include "texts/encoding.h"
 #include "texts/item_save.h"
 #include "texts/item_texts.h"
+#include "session/reference_names.h"
+
+#include <filesystem>
 
 namespace zantor {
+
+namespace {
+
+const Field& textIdField() {
+    return *fieldByControl("textIDfield");
+}
+
+} // namespace
+
+void checkItemName(std::string_view name) {
+    if (name.find_first_of("\r\n") != std::string_view::npos)
+        throw Error("The name is one line: it cannot hold a line break");
+}
 
 void EditSession::open(const std::string& path) {
     // Taken first: a change made while the item is read shows as a change at Save.
@@ -56,10 +72,14 @@ EditSession::PreparedSave EditSession::prepare(SaveKind kind, const RecordForm& 
     p.updated = m_record;
     recordUpdate(p.updated, form,
                  kind == SaveKind::Save ? AttackModeRule::Save : AttackModeRule::SaveAs);
+    prepareTexts(p, texts);
+    return p;
+}
+
+void EditSession::prepareTexts(PreparedSave& p, const ItemTextsEdit* texts) {
     if (m_policy.writeTexts && texts) {
         // Refused before anything is written, rather than stored with question marks.
-        if (texts->name.find_first_of("\r\n") != std::string::npos)
-            throw Error("The name is one line: it cannot hold a line break");
+        checkItemName(texts->name);
         ItemTextsWrite& write = p.texts.emplace();
         write.proItemMsg = m_paths.proItemMsg;
         write.textId = texts->textId;
@@ -68,9 +88,73 @@ EditSession::PreparedSave EditSession::prepare(SaveKind kind, const RecordForm& 
         write.remembered = m_rememberedName;
     }
     // Nothing another program wrote since the item was read is written over unseen.
-    if (kind == SaveKind::Save && diskChange() != DiskChange::Same)
+    if (p.kind == SaveKind::Save && diskChange() != DiskChange::Same)
         throw Error(m_openPath + " was changed on disk since it was read; nothing was written");
+}
+
+std::optional<ItemTextsEdit> EditSession::textsOf(const ItemPatch& patch,
+                                                  const ItemRecord& updated) const {
+    const std::string oldId = shownText(m_record, textIdField());
+    const std::string newId = shownText(updated, textIdField());
+    if (!patch.name && !patch.description && oldId == newId)
+        return std::nullopt;
+    // A new text id brings that entry's texts, as in the form; typed texts take their place.
+    ItemTextsEdit t;
+    t.textId = newId;
+    lookUpNames(Refresh::NameAndDescription, newId, -1, m_paths,
+                [&](const ShownReference& r) {
+                    (r.control == "nameField" ? t.name : t.description) = decodeWindows1252(r.text);
+                });
+    if (patch.name)
+        t.name = *patch.name;
+    if (patch.description)
+        t.description = *patch.description;
+    return t;
+}
+
+EditSession::PreparedSave EditSession::prepare(SaveKind kind, const ItemPatch& patch,
+                                               const std::string& path) {
+    PreparedSave p;
+    p.kind = kind;
+    p.target = kind == SaveKind::Save ? m_openPath : path;
+    p.updated = m_record;
+    applyChanges(p.updated, patch.fields);
+    std::optional<ItemTextsEdit> texts;
+    if (m_policy.writeTexts) {
+        texts = textsOf(patch, p.updated);
+        // The old name line is found by the name the file holds under the old id now.
+        if (texts)
+            lookUpNames(Refresh::NameAndDescription, shownText(m_record, textIdField()), -1,
+                        m_paths, [&](const ShownReference& r) {
+                            if (r.control == "nameField")
+                                m_rememberedName = r.text;
+                        });
+    } else if (patch.name || patch.description) {
+        throw Error("the name and description need the folder of pro_item.msg");
+    }
+    prepareTexts(p, texts ? &*texts : nullptr);
     return p;
+}
+
+bool EditSession::savePatch(const ItemPatch& patch, SaveKind kind, const std::string& path) {
+    PreparedSave p = prepare(kind, patch, path);
+    if (kind == SaveKind::Save && !p.texts && itemFileBytes(p.updated) == itemFileBytes(m_record))
+        return false;
+    saveItemWithTexts(p.target, p.updated,
+                      kind == SaveKind::Save ? ItemSave::InPlace : ItemSave::As,
+                      p.texts ? &*p.texts : nullptr, m_lines);
+    finish(p);
+    return true;
+}
+
+std::string EditSession::fileInTheWay(const std::string& path, bool exactToo) {
+    if (std::string twin = caseTwinOf(path); !twin.empty())
+        return twin;
+    std::error_code ec;
+    if (exactToo &&
+        std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(path), ec)))
+        return path;
+    return {};
 }
 
 void EditSession::finish(PreparedSave& p) {
@@ -108,8 +192,10 @@ struct BatchSave {
         std::vector<std::optional<EditSession::PreparedSave>> prepared(items.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
             try {
-                prepared[i] =
-                    items[i].session->prepare(SaveKind::Save, *items[i].form, items[i].texts, {});
+                prepared[i] = items[i].patch
+                                  ? items[i].session->prepare(SaveKind::Save, *items[i].patch, {})
+                                  : items[i].session->prepare(SaveKind::Save, *items[i].form,
+                                                             items[i].texts, {});
             } catch (const std::exception& e) {
                 report.failed.emplace_back(i, e.what());
             }

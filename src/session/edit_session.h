@@ -3,6 +3,7 @@
 
 #include "browser/scan.h"
 #include "common/file_version.h"
+#include "record/field_value.h"
 #include "record/item_record.h"
 #include "record/record_form.h"
 #include "settings/settings.h"
@@ -40,6 +41,21 @@ struct ItemTextsEdit {
     std::string name;        // UTF-8, one line
     std::string description; // UTF-8, line breaks of any kind
 };
+
+// What a bulk edit (the table's Save all, an import, a paste, zantor-cli set) changes in
+// one item: only these fields are written, each its own bytes, and pro_item.msg only
+// when the name, the description or the text id changed.
+struct ItemPatch {
+    std::vector<FieldChange> fields;
+    std::optional<std::string> name;        // UTF-8, one line
+    std::optional<std::string> description; // UTF-8, line breaks of any kind
+
+    bool empty() const { return fields.empty() && !name && !description; }
+};
+
+/// Refuses a name that the game's text tables cannot hold as one line: Error "The name
+/// is one line: it cannot hold a line break".
+void checkItemName(std::string_view name);
 
 // One item being edited, whatever front end drives it: the open item (record, path,
 // remembered name, saved flag), the paths of the game's tables, Open, Save and Save As,
@@ -101,6 +117,21 @@ public:
     void save(SaveKind kind, const RecordForm& form, const ItemTextsEdit* texts,
               const std::string& path = {});
 
+    /// Save (over the open file) or Save As (to `path`) of a bulk edit: the record as
+    /// read with the patch's fields stored into it (each its own bytes: no attack-mode
+    /// rule, nothing the patch does not name), and, when the policy writes texts and the
+    /// name, description or text id changed, the name and description: those of the
+    /// entry under the new text id when it changed, with the patch's own in their place.
+    /// Save of a patch that changes no byte and no text writes nothing and returns
+    /// false. Throws Error as save().
+    bool savePatch(const ItemPatch& patch, SaveKind kind = SaveKind::Save,
+                   const std::string& path = {});
+
+    /// The file that Save As to `path` would replace without the front end having asked
+    /// about it: a file whose name differs from `path` only in letter case (which the
+    /// game would read in its place), or, when `exactToo`, `path` itself. "" when none.
+    static std::string fileInTheWay(const std::string& path, bool exactToo);
+
     /// Opens `path` to save values a front end read from it earlier as `read` (a table
     /// of many items keeps no session per item). Throws Error "%s was changed on disk
     /// since it was read; nothing was written" when the file no longer holds `read`,
@@ -133,6 +164,11 @@ private:
     /// Every check of Save: the fields, the texts, the file on disk. Writes nothing.
     PreparedSave prepare(SaveKind kind, const RecordForm& form, const ItemTextsEdit* texts,
                          const std::string& path);
+    PreparedSave prepare(SaveKind kind, const ItemPatch& patch, const std::string& path);
+    /// The texts a patch writes, or nothing when it changes none.
+    std::optional<ItemTextsEdit> textsOf(const ItemPatch& patch, const ItemRecord& updated) const;
+    /// The checks common to both: the texts' encoding, the file on disk.
+    void prepareTexts(PreparedSave& p, const ItemTextsEdit* texts);
     /// The session after `p` was written: its record, remembered name and version.
     void finish(PreparedSave& p);
 
@@ -152,6 +188,7 @@ struct BatchItem {
     EditSession* session = nullptr;
     const RecordForm* form = nullptr;
     const ItemTextsEdit* texts = nullptr;
+    const ItemPatch* patch = nullptr; // in place of the form and texts: a bulk edit
 };
 
 // What saveBatch did, by index into its items.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/reference_names.h"
 
+#include "record/field_value.h"
 #include "texts/art.h"
 #include "texts/item_texts.h"
 #include "texts/references.h"
@@ -8,9 +9,11 @@
 namespace zantor {
 
 std::optional<std::string> markerCorrection(Refresh what, const RecordForm& form) {
-    if (what == Refresh::DefaultAmmoName && isDefaultAmmoSentinel(form.text("ammoIDfield")))
-        return std::string("0");
-    return std::nullopt;
+    if (what != Refresh::DefaultAmmoName)
+        return std::nullopt;
+    const Field& ammo = *fieldByControl("ammoIDfield");
+    const std::string_view shown = markerShownAs(ammo, form.text(ammo.control));
+    return shown.empty() ? std::nullopt : std::optional<std::string>(shown);
 }
 
 const std::string* artListFile(std::string_view control, const DerivedPaths& paths) {
@@ -88,6 +91,16 @@ void namesAfter(Refresh what, std::string_view text, int fireFilePosition, const
 
 void lookUpNames(Refresh what, std::string_view text, int fireFilePosition,
                  const NameTables& tables, const std::function<void(const ShownReference&)>& show) {
+    namesAfter(what, text, fireFilePosition, tables, show);
+}
+
+void lookUpNames(Refresh what, std::string_view text, int fireFilePosition,
+                 const DerivedPaths& paths,
+                 const std::function<void(const ShownReference&)>& show) {
+    const PathTables tables{.proto = &paths.protoMsg,
+                            .proItem = &paths.proItemMsg,
+                            .crit = &paths.proCritMsg,
+                            .misc = &paths.proMiscMsg};
     namesAfter(what, text, fireFilePosition, tables, show);
 }
 

@@ -55,6 +55,11 @@ struct NameTables {
 void lookUpNames(Refresh what, std::string_view text, int fireFilePosition,
                  const NameTables& tables, const std::function<void(const ShownReference&)>& show);
 
+/// The same from the tables on disk, read afresh as each lookup goes, as the editor reads
+/// them. Throws Error as the message lookup.
+void lookUpNames(Refresh what, std::string_view text, int fireFilePosition,
+                 const DerivedPaths& paths, const std::function<void(const ShownReference&)>& show);
+
 /// The art list file whose lines fill a list control (groundArtList, invenArtList,
 /// maleLooksList, femaleLooksList), or nullptr for other controls.
 const std::string* artListFile(std::string_view control, const DerivedPaths& paths);

@@ -6,7 +6,9 @@
 #include "common/files.h"
 #include "common/numbers.h"
 #include "record/item_file.h"
+#include "record/field_value.h"
 #include "session/edit_session.h"
+#include "session/field_lists.h"
 #include "session/reference_names.h"
 #include "texts/art.h"
 #include "texts/encoding.h"
@@ -45,107 +47,31 @@ template <class F> std::vector<std::string> orEmpty(F&& read) {
     }
 }
 
-// The entries a list field's control holds, Windows-1252, as the form fills them.
-std::vector<std::string> listEntries(const Field& f, const DerivedPaths& paths) {
-    std::vector<std::string> e;
-    switch (f.kind) {
-    case FieldKind::ItemType:
-        return {kItemTypeNames.begin(), kItemTypeNames.end()};
-    case FieldKind::AttackMode:
-        return {kAttackModeNames.begin(), kAttackModeNames.end()};
-    case FieldKind::ListByte:
-        return {kLooksNames.begin(), kLooksNames.end()};
-    case FieldKind::ProjectileFile:
-        for (int i = 0; i < kProjectileFileCount; ++i)
-            e.emplace_back(projectileFileName(i));
-        return e;
-    case FieldKind::Addiction:
-        for (const auto& a : kAddictions)
-            e.emplace_back(a.name);
-        return e;
-    case FieldKind::Statistic:
-        return orEmpty([&] { return statEntries(paths.statMsg, f.withMinEntry); });
-    case FieldKind::ListWhole:
-    case FieldKind::ListCoded:
-        switch (f.after) {
-        case Refresh::GroundPreview:
-            return orEmpty([&] { return readListFile(paths.itemsLst); });
-        case Refresh::InventoryPreview:
-            return orEmpty([&] { return readListFile(paths.invenLst); });
-        case Refresh::MaleLooks:
-        case Refresh::FemaleLooks:
-            return orEmpty([&] { return readListFile(paths.crittersLst); });
-        default:
-            return orEmpty([&] { return calibreEntries(paths.protoMsg); });
-        }
-    default:
-        return e;
-    }
-}
-
-// The number a list stores for a position.
-std::int64_t storedForPosition(const Field& f, int p) {
-    if (f.kind == FieldKind::Statistic)
-        return f.withMinEntry && p == f.listSize - 1 ? -2 : p - 1;
-    if (f.kind == FieldKind::Addiction)
-        return addictionCodeAt(p);
-    return p;
-}
-
-// The position that shows a stored number, or -1.
-int positionForStored(const Field& f, std::int64_t v, std::size_t entryCount) {
-    std::int64_t p = v;
-    if (f.kind == FieldKind::Statistic)
-        p = f.withMinEntry && v == -2 ? f.listSize - 1 : v + 1;
-    if (f.kind == FieldKind::Addiction) {
-        p = addictionPosition(static_cast<std::int32_t>(v));
-        if (addictionCodeAt(static_cast<int>(p)) != v)
-            return -1;
-    }
-    const std::int64_t size = f.listSize > 0 ? f.listSize : static_cast<std::int64_t>(entryCount);
-    return p >= 0 && p < size && p < static_cast<std::int64_t>(entryCount) ? static_cast<int>(p)
-                                                                           : -1;
-}
-
-// The number a list holds in the record when it shows no entry.
-std::int64_t storedInRecord(const ItemRecord& r, const Field& f) {
-    if (f.kind == FieldKind::ListCoded)
-        return readField(r, f.section, f.offset + 1, 3);
-    if (f.kind == FieldKind::AttackMode)
-        return (r.header[kAttackModeOffset] >> f.nibbleShift) & 0x0F;
-    return readField(r, f.section, f.offset, f.width);
-}
-
-std::string descriptionOf(const MessageSnapshot& proItem, std::string_view textId) {
-    try {
-        return proItem.lookup(std::to_string(addChecked(toInt(textId), 1, textId)));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-RowState displayState(ItemRecord& record, const TableTexts& texts) {
+// What the form shows of an item, field by field, as every front end shows it.
+RowState displayState(const ItemRecord& record, const TableTexts& texts) {
     RowState s;
-    recordDisplay(record, s.form);
-    s.addictionCode = record.addictionCode;
-    const std::string textId = s.form.text(kTextIdControl);
-    s.name = texts.proItem().lookup(textId);
-    s.description = descriptionOf(texts.proItem(), textId);
+    const auto show = [&](const Field& f) {
+        const int slot = fieldSlot(f);
+        if (f.kind == FieldKind::Addiction)
+            s.addictionCode = static_cast<std::int32_t>(storedNumber(record, f));
+        if (isListField(f))
+            s.form.setPositionAt(slot, positionOfStored(f, storedNumber(record, f)));
+        else
+            s.form.setTextAt(slot, shownText(record, f));
+    };
+    for (const auto& f : commonFields())
+        show(f);
+    for (const auto& f : sectionFields(record.section()))
+        show(f);
+    texts.itemTexts(s);
     return s;
-}
-
-std::size_t utf8Length(std::string_view text) {
-    std::size_t n = 0;
-    for (const char c : text)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
 }
 
 // The Windows-1252 text of a name or description, refused as the form refuses it.
 std::string itemText(std::string_view text, bool isName) {
     const std::string_view what = isName ? "name" : "description";
-    if (isName && text.find_first_of("\r\n") != std::string_view::npos)
-        throw Error("The name is one line: it cannot hold a line break");
+    if (isName)
+        checkItemName(text);
     checkStorable(text, what);
     return encodeWindows1252Exactly(text, what);
 }
@@ -166,39 +92,6 @@ std::string withCrLf(std::string_view text) {
     return out;
 }
 
-Error notEntry(std::string_view text, const Field& f) {
-    return Error("'" + std::string(text) + "' is not an entry of " + std::string(f.control));
-}
-
-// The list position a typed cell names: an entry's text (letter case ignored), or
-// the number the list stores.
-int chosenPosition(const Field& f, std::string_view text, const std::vector<std::string>& entries) {
-    int found = -1;
-    int matches = 0;
-    const std::string bytes = encodeWindows1252(text);
-    if (decodeWindows1252(bytes) == text) {
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (equalIgnoringCase(entries[i], bytes)) {
-                if (matches++ == 0)
-                    found = static_cast<int>(i);
-            }
-        }
-    }
-    if (matches > 1)
-        throw Error("'" + std::string(text) + "' is ambiguous: " + std::to_string(matches) +
-                    " entries of " + std::string(f.control) + " read so");
-    if (matches == 1)
-        return found;
-    std::int64_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw notEntry(text, f);
-    const int p = positionForStored(f, v, entries.size());
-    if (p < 0)
-        throw notEntry(text, f);
-    return p;
-}
-
 } // namespace
 
 // RowForm
@@ -210,25 +103,9 @@ std::string RowForm::text(std::string_view control) const {
     return slot < 0 ? std::string() : textAt(slot);
 }
 
-void RowForm::setText(std::string_view control, const std::string& text) {
-    if (const int slot = fieldSlot(control); slot >= 0)
-        setTextAt(slot, text);
-}
-
 int RowForm::position(std::string_view control) const {
     const int slot = fieldSlot(control);
     return slot < 0 ? -1 : positionAt(slot);
-}
-
-void RowForm::setPosition(std::string_view control, int position) {
-    if (const int slot = fieldSlot(control); slot >= 0)
-        setPositionAt(slot, position);
-}
-
-void RowForm::refresh(Refresh what) {
-    constexpr std::string_view ammo = "ammoIDfield";
-    if (what == Refresh::DefaultAmmoName && isDefaultAmmoSentinel(text(ammo)))
-        setText(ammo, "0");
 }
 
 // TableTexts
@@ -241,7 +118,7 @@ TableTexts::TableTexts(const DerivedPaths& paths)
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!isListField(*all[i]))
             continue;
-        m_entries[i] = listEntries(*all[i], paths);
+        m_entries[i] = orEmpty([&] { return listEntries(*all[i], paths); });
         for (const std::string& e : m_entries[i])
             m_shownEntries[i].push_back(decodeWindows1252(e));
     }
@@ -253,6 +130,19 @@ const std::vector<std::string>& TableTexts::entries(const Field& field) const {
 
 const std::vector<std::string>& TableTexts::shownEntries(const Field& field) const {
     return m_shownEntries[static_cast<std::size_t>(fieldSlot(field))];
+}
+
+void TableTexts::itemTexts(RowState& state) const {
+    const NameTables tables{.proItem = &m_proItem};
+    try {
+        lookUpNames(Refresh::NameAndDescription, state.form.text(kTextIdControl), -1, tables,
+                    [&](const ShownReference& r) {
+                        (r.control == "nameField" ? state.name : state.description) = r.text;
+                    });
+    } catch (const std::exception&) {
+        // A text id that is no whole number names no description.
+        state.description.clear();
+    }
 }
 
 std::string TableTexts::referenceName(Refresh which, int slot, const RowForm& form) const {
@@ -355,7 +245,7 @@ std::string FolderTable::cellIn(const TableRow& row, const RowState& s, int colu
     const int p = s.form.positionAt(c.slot);
     if (p >= 0 && static_cast<std::size_t>(p) < entries.size())
         return entries[static_cast<std::size_t>(p)];
-    return std::to_string(p >= 0 ? storedForPosition(f, p) : storedInRecord(row.record, f));
+    return std::to_string(p >= 0 ? storedOfPosition(f, p) : storedNumber(row.record, f));
 }
 
 std::string FolderTable::cell(std::size_t r, int column) const {
@@ -430,25 +320,18 @@ RowState FolderTable::withCell(std::size_t r, const RowState& state, int column,
     }
     const Field& f = *c.field;
     if (isListField(f)) {
-        const int p = chosenPosition(f, text, m_texts.entries(f));
+        const int p = positionForInput(f, text, m_texts.entries(f));
         s.form.setPositionAt(c.slot, p);
         if (f.kind == FieldKind::Addiction)
-            s.addictionCode = addictionCodeAt(p);
+            s.addictionCode = static_cast<std::int32_t>(storedOfPosition(f, p));
         return s;
     }
-    // An edit: the form's conversion decides, and it takes no more than it lets be typed.
-    const std::int32_t value = toInt(text);
-    if (f.maxLength > 0 && utf8Length(text) > static_cast<std::size_t>(f.maxLength))
-        throw Error("'" + std::string(text) + "' is longer than the " +
-                    std::to_string(f.maxLength) + " characters that " + std::string(f.control) +
-                    " takes");
-    s.form.setTextAt(c.slot, std::string(text));
-    s.form.refresh(f.after);
+    // An edit: the form's conversion decides, within what the field's bytes hold.
+    s.form.setTextAt(c.slot, std::to_string(storedOfEdit(f, text)));
     if (f.control == kTextIdControl) {
         // As in the form, another text id shows that entry's name and description.
-        addChecked(value, 1, text);
-        s.name = m_texts.proItem().lookup(text);
-        s.description = descriptionOf(m_texts.proItem(), text);
+        descriptionId(text);
+        m_texts.itemTexts(s);
     }
     return s;
 }
@@ -457,14 +340,41 @@ void FolderTable::setCell(std::size_t r, int column, std::string_view text) {
     m_rows[r].edits = withCell(r, column, text);
 }
 
+ItemPatch FolderTable::patchOf(std::size_t r) const {
+    const TableRow& row = m_rows[r];
+    const RowState& s = row.edited();
+    ItemPatch patch;
+    const auto add = [&](const Field& f) {
+        const int slot = fieldSlot(f);
+        if (f.kind == FieldKind::Addiction) {
+            if (s.addictionCode != row.shown.addictionCode)
+                patch.fields.push_back({&f, s.addictionCode});
+        } else if (isListField(f)) {
+            if (s.form.positionAt(slot) != row.shown.form.positionAt(slot))
+                patch.fields.push_back({&f, storedOfPosition(f, s.form.positionAt(slot))});
+        } else if (s.form.textAt(slot) != row.shown.form.textAt(slot)) {
+            patch.fields.push_back({&f, toInt(s.form.textAt(slot))});
+        }
+    };
+    for (const auto& f : commonFields())
+        add(f);
+    for (const auto& f : sectionFields(row.record.section()))
+        add(f);
+    if (s.name != row.shown.name)
+        patch.name = decodeWindows1252(s.name);
+    if (s.description != row.shown.description)
+        patch.description = decodeWindows1252(s.description);
+    return patch;
+}
+
 FolderTable::SaveReport FolderTable::saveAll(BatchWrite whole) {
-    // Each changed item is saved by an editing session, as the form saves it; the
-    // session reads the file again and refuses one that changed since the table read it.
+    // Each changed item is saved by an editing session as a patch of the cells that
+    // changed; the session reads the file again and refuses one that changed since the
+    // table read it.
     struct Pending {
         std::size_t row = 0;
         EditSession session;
-        ItemTextsEdit texts;
-        bool withTexts = false;
+        ItemPatch patch;
     };
     SaveReport report;
     const std::string folder = utf8Of(resolvePath(m_source.folder));
@@ -477,6 +387,7 @@ FolderTable::SaveReport FolderTable::saveAll(BatchWrite whole) {
         Pending& p = pending.emplace_back();
         p.row = r;
         p.session.setPaths(m_source.paths);
+        p.patch = patchOf(r);
         try {
             p.session.reopen(joinPath(folder, row.fileName), row.record);
         } catch (const std::exception& e) {
@@ -484,15 +395,7 @@ FolderTable::SaveReport FolderTable::saveAll(BatchWrite whole) {
             pending.pop_back();
             continue;
         }
-        const RowState& s = row.edited();
-        p.session.setAddictionCode(s.addictionCode);
-        p.session.rememberName(row.shown.name);
-        p.withTexts = s.name != row.shown.name || s.description != row.shown.description ||
-                      s.form.text(kTextIdControl) != row.shown.form.text(kTextIdControl);
-        if (p.withTexts)
-            p.texts = {s.form.text(kTextIdControl), decodeWindows1252(s.name),
-                       decodeWindows1252(s.description)};
-        batch.push_back({&p.session, &s.form, p.withTexts ? &p.texts : nullptr});
+        batch.push_back({.session = &p.session, .patch = &p.patch});
     }
     if (whole == BatchWrite::AllOrNothing && !report.failed.empty())
         return report;

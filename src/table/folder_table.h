@@ -2,7 +2,6 @@
 #pragma once
 
 #include "record/item_record.h"
-#include "record/record_form.h"
 #include "session/edit_session.h"
 #include "settings/settings.h"
 #include "table/columns.h"
@@ -20,16 +19,11 @@ namespace zantor {
 
 // The values the form holds for one item, one slot per field of the field tables:
 // the text of each edit and the position of each list (-1: no entry).
-class RowForm final : public RecordForm {
+class RowForm final {
 public:
     RowForm();
-    std::string text(std::string_view control) const override;
-    void setText(std::string_view control, const std::string& text) override;
-    int position(std::string_view control) const override;
-    void setPosition(std::string_view control, int position) override;
-    /// The one change the display makes to a value: the default ammunition
-    /// sentinel shows as 0.
-    void refresh(Refresh what) override;
+    std::string text(std::string_view control) const;
+    int position(std::string_view control) const;
 
     const std::string& textAt(int slot) const { return m_text[static_cast<std::size_t>(slot)]; }
     int positionAt(int slot) const { return m_position[static_cast<std::size_t>(slot)]; }
@@ -73,6 +67,8 @@ public:
     /// The same entries as UTF-8.
     const std::vector<std::string>& shownEntries(const Field& field) const;
     const MessageSnapshot& proItem() const { return m_proItem; }
+    /// Puts the name and description of the state's text id into it (Windows-1252).
+    void itemTexts(RowState& state) const;
     /// The name beside a number field (at `slot` of the field tables) in a row's values,
     /// looked up as the editor looks it up (Windows-1252).
     std::string referenceName(Refresh which, int slot, const RowForm& form) const;
@@ -159,6 +155,9 @@ public:
     /// is reported and the others are still written (with AllOrNothing: nothing is
     /// written then). Written rows are shown anew from what was saved.
     SaveReport saveAll(BatchWrite whole = BatchWrite::EachItem);
+    /// What saving a row writes: the fields whose cells changed, and its name and
+    /// description when they changed.
+    ItemPatch patchOf(std::size_t r) const;
 
 private:
     std::string cellIn(const TableRow& row, const RowState& state, int column) const;

@@ -11,7 +11,6 @@ namespace zantor {
 
 namespace {
 
-constexpr std::string_view kDefaultAmmoSentinel = "17821695";
 constexpr int kCritProjectiles = 1;
 constexpr int kMiscProjectiles = 5;
 
@@ -75,10 +74,6 @@ std::string ammoTypeName(const std::string& protoMsg, std::string_view text) {
 
 std::string defaultAmmoName(const std::string& proItemMsg, std::string_view text) {
     return defaultAmmoNameBy(fileLookup(proItemMsg), text);
-}
-
-bool isDefaultAmmoSentinel(std::string_view text) {
-    return text == kDefaultAmmoSentinel;
 }
 
 std::string projectileName(const std::string& critMsg, const std::string& miscMsg,

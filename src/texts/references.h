@@ -20,11 +20,9 @@ std::string materialName(const std::string& protoMsg, std::string_view text);
 std::string damageTypeName(const std::string& protoMsg, std::string_view text);
 /// Entry "30" + text of `proto.msg` for a one-character text, else "3" + text.
 std::string ammoTypeName(const std::string& protoMsg, std::string_view text);
-/// Entry text + "00" of `pro_item.msg`. The caller first replaces the sentinel
-/// text (see isDefaultAmmoSentinel) with "0".
+/// Entry text + "00" of `pro_item.msg`. The caller first replaces the default
+/// ammunition marker with "0" (see markerShownAs).
 std::string defaultAmmoName(const std::string& proItemMsg, std::string_view text);
-/// True for "17821695", the default ammunition text that the editor shows as "0".
-bool isDefaultAmmoSentinel(std::string_view text);
 /// Entry text + "00" of `pro_Crit.msg` at projectile file position 1, of
 /// `pro_Misc.msg` at 5; the empty text at any other position (no file is read).
 std::string projectileName(const std::string& critMsg, const std::string& miscMsg,

@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "record/fields.h"
 #include "record/item_file.h"
+#include "session/field_lists.h"
 #include "session/reference_names.h"
 #include "settings/settings_store.h"
 #include "texts/art.h"
@@ -605,7 +606,7 @@ void TmainWindow::_saveAs() {
         return;
     // The dialog asks about the name as typed; a file that differs only in letter case
     // would be replaced too, so it is named and asked about here.
-    const std::string twin = caseTwinOf(path.toStdString());
+    const std::string twin = EditSession::fileInTheWay(path.toStdString(), false);
     if (!twin.empty() &&
         m_dialogs.ask(this, QMessageBox::Warning, QStringLiteral("Warning"),
                       QString::fromUtf8(twin.c_str()) +
@@ -691,22 +692,25 @@ void TmainWindow::refill(QComboBox* list, const std::vector<std::string>& entrie
 
 // Each table is read before its list is emptied, so one that cannot be read leaves the
 // list as it was.
+void TmainWindow::fillList(QComboBox* list, bool keepSelection) {
+    const Field& field = *fieldByControl(list->objectName().toStdString());
+    refill(list, listEntries(field, m_session.paths()), keepSelection);
+}
+
 void TmainWindow::fillCalibreList() {
-    refill(comboBox("ammoTypeList"), calibreEntries(m_session.paths().protoMsg), true);
+    fillList(comboBox("ammoTypeList"), true);
 }
 
 void TmainWindow::fillStatLists(bool keepSelection) {
     for (QComboBox* list : {comboBox("statList1"), comboBox("statList2"), comboBox("statList3")})
-        refill(list, statEntries(m_session.paths().statMsg, list == comboBox("statList1")),
-               keepSelection);
+        fillList(list, keepSelection);
 }
 
 // ---------------------------------------------------------------------------
 // Art previews and looks
 
 void TmainWindow::loadArtList(QComboBox* list, bool keepSelection) {
-    const std::string control = list->objectName().toStdString();
-    refill(list, readListFile(*artListFile(control, m_session.paths())), keepSelection);
+    fillList(list, keepSelection);
 }
 
 void TmainWindow::groundPreview() {

@@ -183,6 +183,7 @@ private:
     void loadLineBuffer();
     /// Replaces a list's entries (game text), keeping its selected position if asked.
     void refill(QComboBox* list, const std::vector<std::string>& entries, bool keepSelection);
+    void fillList(QComboBox* list, bool keepSelection);
     void fillCalibreList();
     void fillStatLists(bool keepSelection);
     void loadArtList(QComboBox* list, bool keepSelection);

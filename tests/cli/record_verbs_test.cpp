@@ -28,7 +28,7 @@ TEST(CliShow, printsTypeFieldsAndSize) {
     EXPECT_EQ(r.out.find("ACfield"), std::string::npos);
 }
 
-TEST(CliSet, writesThroughSavesAndSaveAssRules) {
+TEST(CliSet, writesOnlyTheFieldsItWasGiven) {
     TempDir dir;
     Bytes file = makeItem(3, 122);
     file[27] = 0x76;
@@ -39,15 +39,40 @@ TEST(CliSet, writesThroughSavesAndSaveAssRules) {
     ASSERT_EQ(r.status, 0) << r.err;
     Bytes as = readAll(dir.file("as.pro"));
     EXPECT_EQ(get32(as, 48), 250);
-    EXPECT_EQ(as[27], 0x76); // Save As keeps 6 low, 7 high
+    as[48] = as[49] = as[50] = as[51] = 0;
+    Bytes unchanged = file;
+    unchanged[48] = unchanged[49] = unchanged[50] = unchanged[51] = 0;
+    EXPECT_EQ(as, unchanged); // the attack rows as they were: no byte but the price
     EXPECT_EQ(readAll(path), file);
 
     r = runCli({"set", path, "priceField=250"});
     ASSERT_EQ(r.status, 0) << r.err;
     Bytes saved = readAll(path);
-    EXPECT_EQ(saved[27], 0x67); // Save puts the higher code low
-    EXPECT_EQ(get32(saved, 73), 2);
+    EXPECT_EQ(saved[27], 0x76); // the window's Save would swap the rows; a bulk edit does not
+    EXPECT_EQ(get32(saved, 73), 1);
+    EXPECT_EQ(get32(saved, 48), 250);
     EXPECT_TRUE(isReadOnly(path));
+
+    // Attack modes set by hand are written as arranged.
+    r = runCli({"set", path, "atkMode1List=1", "atkMode2List=6"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readAll(path)[27], 0x61);
+}
+
+TEST(CliSet, aCallThatChangesNothingWritesNothingAndSaysSo) {
+    TempDir dir;
+    Bytes file = makeItem(3, 122);
+    file[27] = 0x76;
+    put32(file, 48, 0);
+    const std::string path = dir.write("w.pro", file);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", path}, {"set", path, "priceField=0"}}) {
+        const auto r = runCli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("no change; nothing written"), std::string::npos) << r.out;
+        EXPECT_EQ(readAll(path), file);
+        EXPECT_FALSE(isReadOnly(path)); // not even rewritten
+    }
 }
 
 TEST(CliSet, badInputWritesNothingAndExitsWithOne) {
@@ -58,6 +83,8 @@ TEST(CliSet, badInputWritesNothingAndExitsWithOne) {
         {"set", path, "ACfield=3"},         // not a control of a container
         {"set", path, "weightField=heavy"}, // not a number
         {"set", path, "iTypeList=9"},       // no such entry
+        {"set", path, "groundArtList=-1"},  // no such entry
+        {"set", path, "invenArtList=16777216"}, // beyond the 3 bytes it is stored in
         {"set", path, "nonsense"},          // not an assignment
         {"set", dir.file("none.pro"), "weightField=1"},
         {"show"},

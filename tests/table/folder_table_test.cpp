@@ -138,6 +138,7 @@ TEST(FolderTable, saveAllWritesOnlyChangedItemsAndTheTextsOnce) {
     FolderTable t = load(w);
     const Bytes armor = readAll(w.item("armor.pro"));
     const Bytes key = readAll(w.item("key.pro"));
+    Bytes weaponBefore = readAll(w.item("weapon.pro"));
     const std::size_t weapon = rowOf(t, "weapon.pro");
     const std::size_t drug = rowOf(t, "drug.pro");
     t.setCell(weapon, col("priceField"), "1250");
@@ -155,7 +156,9 @@ TEST(FolderTable, saveAllWritesOnlyChangedItemsAndTheTextsOnce) {
     EXPECT_EQ(readAll(w.item("key.pro")), key);
     const Bytes saved = readAll(w.item("weapon.pro"));
     EXPECT_EQ(get32(saved, 48), 1250);
-    EXPECT_EQ(saved[27], 0x67); // as the form's Save: the higher code low
+    EXPECT_EQ(saved[27], weaponBefore[27]); // no attack field was edited: the rows stay
+    put32(weaponBefore, 48, 1250);
+    EXPECT_EQ(saved, weaponBefore); // only the price's bytes changed
     EXPECT_TRUE(isReadOnly(w.item("weapon.pro")));
     EXPECT_EQ(readText(w.proItemMsg()), "{100}{}{Long Rifle}\r\n{101}{}{A long gun.}\r\n"
                                         "{200}{}{Tonic}\r\n{201}{}{Very bitter.}\r\n"

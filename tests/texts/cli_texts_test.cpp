@@ -162,7 +162,7 @@ TEST(CliSet, writesTheNameAndDescriptionFirstAsSaveDoes) {
                                  before.substr(before.find("{200}")));
     const Bytes saved = readAll(item);
     EXPECT_EQ(get32(saved, 48), 9);
-    EXPECT_EQ(get32(saved, 113), 0); // the sentinel is stored as the 0 it showed
+    EXPECT_EQ(get32(saved, 113), 17821695); // the default ammunition field was not edited
     EXPECT_TRUE(isReadOnly(item));
 }
 

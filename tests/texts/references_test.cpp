@@ -5,6 +5,7 @@
 #include "support/temp_dir.h"
 #include "texts/message_lookup.h"
 #include "texts/references.h"
+#include "record/field_value.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -60,9 +61,9 @@ TEST(References, buildEachIdFromTheFieldTextAsWritten) {
 }
 
 TEST(References, onlyTheExactSentinelTextStandsForNoDefaultAmmunition) {
-    EXPECT_TRUE(isDefaultAmmoSentinel("17821695"));
+    EXPECT_TRUE(isDefaultAmmoMarker("17821695"));
     for (const std::string text : {"017821695", "17821695 ", "17821694", ""})
-        EXPECT_FALSE(isDefaultAmmoSentinel(text)) << text;
+        EXPECT_FALSE(isDefaultAmmoMarker(text)) << text;
 }
 
 TEST(References, projectileNameComesFromTheFileOfTheListPosition) {
