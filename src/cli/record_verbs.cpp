@@ -182,8 +182,7 @@ FieldChange changeOf(const ItemRecord& record, std::string_view control, const s
                                              [&](const Field& f) { return &f == field; }));
     if (!shown)
         throw Error("'" + std::string(control) + "' is not a control of this " +
-                    (record.type ? std::string(record.typeName()) : std::string("item")) +
-                    " item");
+                    (record.type ? std::string(record.typeName()) : std::string("item")) + " item");
     if (field->kind == FieldKind::ItemType)
         throw Error(std::string(control) +
                     " cannot be set: Save never writes the item type (it chooses the page)");

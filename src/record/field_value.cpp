@@ -128,9 +128,9 @@ void requireFits(const Field& f, std::int64_t value) {
     const std::int64_t low = smallestFitting(f);
     const std::int64_t high = largestFitting(f);
     if (value < low || value > high)
-        throw Error(std::string(f.label) + " (" + std::string(f.control) + "): " +
-                    std::to_string(value) + " is out of range (" + std::to_string(low) + " to " +
-                    std::to_string(high) + ")");
+        throw Error(std::string(f.label) + " (" + std::string(f.control) +
+                    "): " + std::to_string(value) + " is out of range (" + std::to_string(low) +
+                    " to " + std::to_string(high) + ")");
 }
 
 std::int64_t storedOfEdit(const Field& f, std::string_view typed) {

@@ -6,10 +6,10 @@
 #include "common/files.h"
 #include "common/sha256.h"
 #include "record/item_file.h"
+#include "session/reference_names.h"
 #include "texts/encoding.h"
 #include "texts/item_save.h"
 #include "texts/item_texts.h"
-#include "session/reference_names.h"
 
 #include <filesystem>
 
@@ -101,10 +101,9 @@ std::optional<ItemTextsEdit> EditSession::textsOf(const ItemPatch& patch,
     // A new text id brings that entry's texts, as in the form; typed texts take their place.
     ItemTextsEdit t;
     t.textId = newId;
-    lookUpNames(Refresh::NameAndDescription, newId, -1, m_paths,
-                [&](const ShownReference& r) {
-                    (r.control == "nameField" ? t.name : t.description) = decodeWindows1252(r.text);
-                });
+    lookUpNames(Refresh::NameAndDescription, newId, -1, m_paths, [&](const ShownReference& r) {
+        (r.control == "nameField" ? t.name : t.description) = decodeWindows1252(r.text);
+    });
     if (patch.name)
         t.name = *patch.name;
     if (patch.description)
@@ -195,7 +194,7 @@ struct BatchSave {
                 prepared[i] = items[i].patch
                                   ? items[i].session->prepare(SaveKind::Save, *items[i].patch, {})
                                   : items[i].session->prepare(SaveKind::Save, *items[i].form,
-                                                             items[i].texts, {});
+                                                              items[i].texts, {});
             } catch (const std::exception& e) {
                 report.failed.emplace_back(i, e.what());
             }

@@ -80,12 +80,12 @@ TEST(CliSet, badInputWritesNothingAndExitsWithOne) {
     const Bytes file = makeItem(1, 65);
     const std::string path = dir.write("c.pro", file);
     const std::vector<std::vector<std::string>> cases{
-        {"set", path, "ACfield=3"},         // not a control of a container
-        {"set", path, "weightField=heavy"}, // not a number
-        {"set", path, "iTypeList=9"},       // no such entry
-        {"set", path, "groundArtList=-1"},  // no such entry
+        {"set", path, "ACfield=3"},             // not a control of a container
+        {"set", path, "weightField=heavy"},     // not a number
+        {"set", path, "iTypeList=9"},           // no such entry
+        {"set", path, "groundArtList=-1"},      // no such entry
         {"set", path, "invenArtList=16777216"}, // beyond the 3 bytes it is stored in
-        {"set", path, "nonsense"},          // not an assignment
+        {"set", path, "nonsense"},              // not an assignment
         {"set", dir.file("none.pro"), "weightField=1"},
         {"show"},
         {"frobnicate"},

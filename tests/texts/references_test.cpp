@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/error.h"
+#include "record/field_value.h"
 #include "record/fields.h"
 #include "support/error_of.h"
 #include "support/temp_dir.h"
 #include "texts/message_lookup.h"
 #include "texts/references.h"
-#include "record/field_value.h"
 
 #include <climits>
 #include <gtest/gtest.h>
