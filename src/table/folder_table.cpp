@@ -237,13 +237,15 @@ std::string FolderTable::cellIn(const TableRow& row, const RowState& s, int colu
         return s.form.textAt(c.slot);
     const std::vector<std::string>& entries = m_texts.shownEntries(f);
     if (f.kind == FieldKind::Addiction) {
-        const int p = addictionPosition(s.addictionCode);
-        return addictionCodeAt(p) == s.addictionCode && static_cast<std::size_t>(p) < entries.size()
+        const int p = positionOfStored(f, s.addictionCode);
+        return p >= 0 && static_cast<std::size_t>(p) < entries.size()
                    ? entries[static_cast<std::size_t>(p)]
                    : std::to_string(s.addictionCode);
     }
+    // An entry without a text shows its number: an empty cell would say nothing.
     const int p = s.form.positionAt(c.slot);
-    if (p >= 0 && static_cast<std::size_t>(p) < entries.size())
+    if (p >= 0 && static_cast<std::size_t>(p) < entries.size() &&
+        !entries[static_cast<std::size_t>(p)].empty())
         return entries[static_cast<std::size_t>(p)];
     return std::to_string(p >= 0 ? storedOfPosition(f, p) : storedNumber(row.record, f));
 }
@@ -258,6 +260,19 @@ std::string FolderTable::shownCell(std::size_t r, int column) const {
 
 std::string FolderTable::cellOf(std::size_t r, const RowState& state, int column) const {
     return cellIn(m_rows[r], state, column);
+}
+
+bool FolderTable::differs(std::size_t r, const RowState& a, const RowState& b, int column) const {
+    const Column& c = tableColumns()[static_cast<std::size_t>(column)];
+    if (c.kind != ColumnKind::Field)
+        return cellOf(r, a, column) != cellOf(r, b, column);
+    if (!c.appliesTo(m_rows[r].record.typeName()))
+        return false;
+    if (c.field->kind == FieldKind::Addiction)
+        return a.addictionCode != b.addictionCode;
+    if (isListField(*c.field))
+        return a.form.positionAt(c.slot) != b.form.positionAt(c.slot);
+    return a.form.textAt(c.slot) != b.form.textAt(c.slot);
 }
 
 bool FolderTable::rowChanged(std::size_t r) const {

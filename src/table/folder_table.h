@@ -118,8 +118,11 @@ public:
     /// The cell as read from the files.
     std::string shownCell(std::size_t r, int column) const;
     bool isChanged(std::size_t r, int column) const {
-        return m_rows[r].edits && cell(r, column) != shownCell(r, column);
+        return m_rows[r].edits && differs(r, m_rows[r].shown, *m_rows[r].edits, column);
     }
+    /// True when a column's value differs between two states of a row: the stored
+    /// value for a field (two entries may read alike), the text for the others.
+    bool differs(std::size_t r, const RowState& a, const RowState& b, int column) const;
     bool rowChanged(std::size_t r) const;
     std::size_t changedRowCount() const;
     /// True when the user may edit the cell.

@@ -183,7 +183,7 @@ ImportPlan planImport(const FolderTable& table, std::string_view csvText) {
                 continue;
             const std::string from = table.cell(r, static_cast<int>(c));
             const std::string to = table.cellOf(r, state, static_cast<int>(c));
-            if (from != to) {
+            if (table.differs(r, table.row(r).edited(), state, static_cast<int>(c))) {
                 plan.changes.push_back({table.row(r).fileName, std::string(col.key), from, to});
                 any = true;
             }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/error.h"
+#include "record/field_value.h"
 #include "record/item_file.h"
 #include "record/value_form.h"
 #include "support/item_bytes.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zantor;
@@ -301,4 +303,66 @@ TEST(RecordForm, storeValueOverridesTheHighByte) {
     EXPECT_EQ(r.weapon[81 - 57], 0xFF);
     storeValue(r, Section::Key, 5, 57, -1); // no store into the key section
     EXPECT_EQ(r.key[0], 0);
+}
+
+// The positions worth trying for a list: around both ends of what it holds.
+std::vector<std::int64_t> probeNumbers(const Field& f) {
+    const std::int64_t last = f.listSize > 0                   ? f.listSize
+                              : f.kind == FieldKind::ListCoded ? 0xFFFFFF
+                                                               : 6;
+    std::vector<std::int64_t> v;
+    for (std::int64_t i = -3; i <= 2; ++i)
+        v.push_back(i);
+    for (std::int64_t i = last - 2; i <= last + 2; ++i)
+        v.push_back(i);
+    return v;
+}
+
+TEST(RecordForm, everyListShowsAndSavesBackEveryStoredNumberAndEachEntryItsOwn) {
+    const struct {
+        Section section;
+        int type;
+        std::size_t size;
+    } kinds[] = {{Section::Header, 3, 122}, {Section::Armor, 0, 129},  {Section::Container, 1, 65},
+                 {Section::Drug, 2, 125},   {Section::Weapon, 3, 122}, {Section::Ammo, 4, 81}};
+    for (const Field* f : allFields()) {
+        if (!isListField(*f) || f->kind == FieldKind::ItemType)
+            continue;
+        const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                       [&](const auto& k) { return k.section == f->section; });
+        ASSERT_NE(kind, std::end(kinds));
+        for (const std::int64_t v : probeNumbers(*f)) {
+            Bytes file = makeItem(kind->type, kind->size, 5);
+            file[27] = 0; // one attack mode at a time: Save's rule swaps none
+            ItemRecord probe;
+            readItemBytes(file, probe);
+            storeField(probe, *f, v);
+            const std::int64_t stored = storedNumber(probe, *f);
+            SCOPED_TRACE(std::string(f->control) + " = " + std::to_string(stored));
+            Shown s{probe, {}};
+            recordDisplay(s.record, s.form);
+            updated(s);
+            EXPECT_EQ(storedNumber(s.record, *f), stored); // shown, saved unchanged
+            const int p = positionOfStored(*f, stored);
+            if (p >= 0) {
+                EXPECT_EQ(storedOfPosition(*f, p), stored);
+                EXPECT_EQ(s.form.position(f->control), p);
+            }
+        }
+        // Each entry the user picks stores the number that shows it again.
+        Bytes file = makeItem(kind->type, kind->size, 5);
+        file[27] = 0;
+        ItemRecord probe;
+        readItemBytes(file, probe);
+        const int entries = f->listSize > 0 ? f->listSize : 4;
+        for (int pick = 0; pick < entries; ++pick) {
+            Shown e{probe, {}};
+            recordDisplay(e.record, e.form);
+            e.form.setPosition(f->control, pick);
+            if (f->kind == FieldKind::Addiction)
+                e.record.addictionCode = static_cast<std::int32_t>(storedOfPosition(*f, pick));
+            updated(e);
+            EXPECT_EQ(positionOfStored(*f, storedNumber(e.record, *f)), pick) << f->control;
+        }
+    }
 }
