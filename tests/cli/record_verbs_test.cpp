@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
+#include "record/fields.h"
+#include "record/record_form.h"
 #include "support/cli_runner.h"
 #include "support/item_bytes.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -171,4 +175,48 @@ TEST(CliPaths, foldersAndFilesNamedBeyondAsciiAreListedReadAndWritten) {
         {"export", folder, "--msg-dir", dir.file("Wäffen Ω/Téxte"), "--columns", "priceField"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.starts_with("file,priceField\r\ncopie ß.pro,250\r\népée€.pro,")) << r.out;
+}
+
+TEST(CliSet, everyListTakesThePositionsShowPrintsAndRefusesTheRestByName) {
+    TempDir dir;
+    const struct {
+        Section section;
+        int type;
+        std::size_t size;
+    } kinds[] = {{Section::Header, 3, 122}, {Section::Armor, 0, 129},  {Section::Container, 1, 65},
+                 {Section::Drug, 2, 125},   {Section::Weapon, 3, 122}, {Section::Ammo, 4, 81}};
+    for (const Field* f : allFields()) {
+        if (!isListField(*f) || f->kind == FieldKind::ItemType)
+            continue;
+        const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                        [&](const auto& k) { return k.section == f->section; });
+        const std::int64_t last = f->listSize > 0                   ? f->listSize - 1
+                                  : f->kind == FieldKind::ListCoded ? 0xFFFFFF
+                                                                    : INT32_MAX;
+        for (const std::int64_t p :
+             {std::int64_t{-3}, std::int64_t{-1}, std::int64_t{1}, last, last + 1}) {
+            Bytes file = makeItem(kind->type, kind->size, 3);
+            file[27] = 0;
+            const std::string path = dir.write("probe.pro", file);
+            const std::string value = std::to_string(p);
+            SCOPED_TRACE(std::string(f->control) + "=" + value);
+            const auto r = runCli({"set", path, std::string(f->control) + "=" + value});
+            if (r.status == 0) {
+                const std::string shown = runCli({"show", path}).out;
+                EXPECT_NE(shown.find("\"" + std::string(f->control) + "\": " + value),
+                          std::string::npos)
+                    << shown;
+            } else {
+                EXPECT_EQ(r.status, 1);
+                // Beyond the 32-bit range the number itself is refused.
+                const std::string why = p > INT32_MAX
+                                            ? "' is not a valid integer value"
+                                            : "' is not an entry of " + std::string(f->control);
+                EXPECT_NE(r.err.find("'" + value + why), std::string::npos) << r.err;
+                EXPECT_EQ(readAll(path), file);
+            }
+            std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        }
+    }
 }
