@@ -241,7 +241,8 @@ struct BatchSave {
                 continue;
             EditSession& s = *items[i].session;
             try {
-                saveItem(prepared[i]->target, prepared[i]->updated);
+                if (changesItemFile(items[i], *prepared[i]))
+                    saveItem(prepared[i]->target, prepared[i]->updated);
             } catch (const std::exception& e) {
                 report.failed.emplace_back(i, e.what());
                 continue;
@@ -250,6 +251,11 @@ struct BatchSave {
             report.saved.push_back(i);
         }
         return report;
+    }
+
+    // A bulk edit that changes no byte of the item (its name alone, say) leaves the file be.
+    static bool changesItemFile(const BatchItem& item, const EditSession::PreparedSave& p) {
+        return !item.patch || itemFileBytes(p.updated) != itemFileBytes(item.session->m_record);
     }
 
     // Every file in one commit, pro_item.msg first; nothing when any item failed.
@@ -266,9 +272,12 @@ struct BatchSave {
         std::vector<FileWrite> writes;
         if (!report.textsWritten.empty())
             writes.push_back(proItemMsgWrite(proItemMsg, bytes));
-        for (auto& p : prepared) {
-            itemBytes.push_back(itemFileBytes(p->updated));
-            writes.push_back(itemFileWrite(p->target, itemBytes.back(), ItemSave::InPlace));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!changesItemFile(items[i], *prepared[i]))
+                continue;
+            itemBytes.push_back(itemFileBytes(prepared[i]->updated));
+            writes.push_back(
+                itemFileWrite(prepared[i]->target, itemBytes.back(), ItemSave::InPlace));
         }
         commitFiles(writes);
         for (std::size_t i = 0; i < items.size(); ++i) {

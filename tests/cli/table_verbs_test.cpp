@@ -137,3 +137,24 @@ TEST(CliImport, anyProblemWritesNothingAndListsEachWithRecordAndColumn) {
                       "  record 7: the record has 1 cells, the header 4\n");
     EXPECT_EQ(w.snapshot(), before);
 }
+
+TEST(CliImport, anUnchangedExportChangesNothingAndANameChangeLeavesTheItemFile) {
+    TableWorld w;
+    const std::string out = w.dir.file("all.csv");
+    ASSERT_EQ(exportTo(w, out).status, 0);
+    const std::string before = w.snapshot();
+    for (int round = 0; round < 2; ++round) {
+        const auto r = import(w, out);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("No changes"), std::string::npos) << r.out;
+        EXPECT_EQ(w.snapshot(), before);
+    }
+    // Only the name: pro_item.msg changes, the weapon's bytes (attack rows too) do not.
+    const Bytes weapon = readAll(w.item("weapon.pro"));
+    w.dir.write("name.csv", "file,nameField\r\nweapon.pro,Long Rifle\r\n");
+    const auto r = import(w, w.dir.file("name.csv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readAll(w.item("weapon.pro")), weapon);
+    EXPECT_FALSE(isReadOnly(w.item("weapon.pro"))); // not even rewritten
+    EXPECT_NE(readText(w.proItemMsg()).find("{100}{}{Long Rifle}"), std::string::npos);
+}
