@@ -300,7 +300,7 @@ private:
             return;
         case FieldKind::Addiction: {
             const auto code = static_cast<std::int32_t>(std::stoll(text));
-            if (code != addictionCodeAt(addictionPosition(code)))
+            if (positionOfStored(f, code) < 0)
                 add(item, "unknown-drug-code", f.control,
                     labelOf(f) + " " + text + " is not in the list: it shows as \"" +
                         std::string(kAddictions[0].name) + "\"");

@@ -179,24 +179,15 @@ TEST(CliPaths, foldersAndFilesNamedBeyondAsciiAreListedReadAndWritten) {
 
 TEST(CliSet, everyListTakesThePositionsShowPrintsAndRefusesTheRestByName) {
     TempDir dir;
-    const struct {
-        Section section;
-        int type;
-        std::size_t size;
-    } kinds[] = {{Section::Header, 3, 122}, {Section::Armor, 0, 129},  {Section::Container, 1, 65},
-                 {Section::Drug, 2, 125},   {Section::Weapon, 3, 122}, {Section::Ammo, 4, 81}};
     for (const Field* f : allFields()) {
         if (!isListField(*f) || f->kind == FieldKind::ItemType)
             continue;
-        const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
-                                        [&](const auto& k) { return k.section == f->section; });
         const std::int64_t last = f->listSize > 0                   ? f->listSize - 1
                                   : f->kind == FieldKind::ListCoded ? 0xFFFFFF
                                                                     : INT32_MAX;
         for (const std::int64_t p :
              {std::int64_t{-3}, std::int64_t{-1}, std::int64_t{1}, last, last + 1}) {
-            Bytes file = makeItem(kind->type, kind->size, 3);
-            file[27] = 0;
+            const Bytes file = makeItemShowing(f->section, 3);
             const std::string path = dir.write("probe.pro", file);
             const std::string value = std::to_string(p);
             SCOPED_TRACE(std::string(f->control) + "=" + value);

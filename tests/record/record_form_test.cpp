@@ -319,23 +319,12 @@ std::vector<std::int64_t> probeNumbers(const Field& f) {
 }
 
 TEST(RecordForm, everyListShowsAndSavesBackEveryStoredNumberAndEachEntryItsOwn) {
-    const struct {
-        Section section;
-        int type;
-        std::size_t size;
-    } kinds[] = {{Section::Header, 3, 122}, {Section::Armor, 0, 129},  {Section::Container, 1, 65},
-                 {Section::Drug, 2, 125},   {Section::Weapon, 3, 122}, {Section::Ammo, 4, 81}};
     for (const Field* f : allFields()) {
         if (!isListField(*f) || f->kind == FieldKind::ItemType)
             continue;
-        const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
-                                       [&](const auto& k) { return k.section == f->section; });
-        ASSERT_NE(kind, std::end(kinds));
         for (const std::int64_t v : probeNumbers(*f)) {
-            Bytes file = makeItem(kind->type, kind->size, 5);
-            file[27] = 0; // one attack mode at a time: Save's rule swaps none
             ItemRecord probe;
-            readItemBytes(file, probe);
+            readItemBytes(makeItemShowing(f->section, 5), probe); // Save's rule swaps no rows
             storeField(probe, *f, v);
             const std::int64_t stored = storedNumber(probe, *f);
             SCOPED_TRACE(std::string(f->control) + " = " + std::to_string(stored));
@@ -350,10 +339,8 @@ TEST(RecordForm, everyListShowsAndSavesBackEveryStoredNumberAndEachEntryItsOwn) 
             }
         }
         // Each entry the user picks stores the number that shows it again.
-        Bytes file = makeItem(kind->type, kind->size, 5);
-        file[27] = 0;
         ItemRecord probe;
-        readItemBytes(file, probe);
+        readItemBytes(makeItemShowing(f->section, 5), probe);
         const int entries = f->listSize > 0 ? f->listSize : 4;
         for (int pick = 0; pick < entries; ++pick) {
             Shown e{probe, {}};

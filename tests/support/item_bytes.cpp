@@ -23,6 +23,18 @@ Bytes makeItem(int typeByte, std::size_t size, std::uint32_t seed) {
     return b;
 }
 
+Bytes makeItemShowing(Section section, std::uint32_t seed) {
+    const Section shown = section == Section::Header ? Section::Weapon : section;
+    for (const ItemType& t : kItemTypes) {
+        if (t.section == shown) {
+            Bytes b = makeItem(t.code, kHeaderSize + t.sectionSize, seed);
+            b[kAttackModeOffset] = 0;
+            return b;
+        }
+    }
+    return {};
+}
+
 void put32(Bytes& b, std::size_t offset, std::int32_t value) {
     const auto u = static_cast<std::uint32_t>(value);
     b[offset] = static_cast<unsigned char>(u >> 24);

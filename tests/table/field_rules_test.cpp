@@ -18,23 +18,11 @@ namespace {
 
 // An item of the type whose page shows `f` (a weapon for the common header), text id 100.
 ItemRecord probeRecord(const Field& f) {
-    const struct {
-        Section section;
-        int type;
-        std::size_t size;
-    } kinds[] = {{Section::Header, 3, 122}, {Section::Armor, 0, 129},  {Section::Container, 1, 65},
-                 {Section::Drug, 2, 125},   {Section::Weapon, 3, 122}, {Section::Ammo, 4, 81}};
-    for (const auto& k : kinds) {
-        if (k.section != f.section)
-            continue;
-        Bytes bytes = makeItem(k.type, k.size, 9);
-        put32(bytes, 4, 100);
-        ItemRecord r;
-        readItemBytes(bytes, r);
-        return r;
-    }
-    ADD_FAILURE() << f.control;
-    return {};
+    Bytes bytes = makeItemShowing(f.section, 9);
+    put32(bytes, 4, 100);
+    ItemRecord r;
+    readItemBytes(bytes, r);
+    return r;
 }
 
 FolderTable load(const TableWorld& w) {
