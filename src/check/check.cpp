@@ -7,6 +7,7 @@
 #include "common/ascii.h"
 #include "common/error.h"
 #include "common/files.h"
+#include "record/controls.h"
 #include "record/field_value.h"
 #include "record/fields.h"
 #include "record/item_file.h"
@@ -236,7 +237,7 @@ private:
     }
 
     void unknownType(const Item& item, int typeByte) {
-        add(item, "unknown-item-type", "iTypeList",
+        add(item, "unknown-item-type", ctl::iTypeList,
             "type byte " + std::to_string(typeByte) +
                 " is no item type (0 to 6): the list never "
                 "shows it and no page fits it");
@@ -316,7 +317,8 @@ private:
                 labelOf(f) + " " + text + " has no entry in the list");
         else
             referenceName(item, f, text);
-        if ((f.control == "weightField" || f.control == "priceField") && text.starts_with('-'))
+        if ((f.control == ctl::weightField || f.control == ctl::priceField) &&
+            text.starts_with('-'))
             add(item, "negative-weight-or-price", f.control, labelOf(f) + " is " + text);
     }
 
@@ -370,11 +372,11 @@ private:
         lookUpNames(what, text, -1, nameTables(), [&](const ShownReference& shown) {
             if (!shown.text.empty())
                 return;
-            if (shown.control == "nameField")
+            if (shown.control == ctl::nameField)
                 add(item, "empty-name", f.control,
                     "text ID " + text + " has no name in " + m_proItem.name);
-            else if (shown.control == "descField")
-                add(item, "no-description", "descField",
+            else if (shown.control == ctl::descField)
+                add(item, "no-description", ctl::descField,
                     "no description: entry " + descriptionId(text) + " of " + m_proItem.name +
                         " is empty");
             else
@@ -408,8 +410,8 @@ private:
                 add(name, joinPath(m_request.itemFolder, name), "file-name-case", "",
                     "the name differs from " + it->second + " only in letter case", true);
         }
-        const Field& idField = *fieldByControl("itemIDfield");
-        const Field& textIdField = *fieldByControl("textIDfield");
+        const Field& idField = *fieldByControl(ctl::itemIDfield);
+        const Field& textIdField = *fieldByControl(ctl::textIDfield);
         std::unordered_map<std::string, const Item*> byId;
         std::unordered_map<std::string, const Item*> byTextId;
         for (const Item& item : m_items) {
@@ -431,8 +433,8 @@ private:
     }
 
     void defaultAmmo(const Item& weapon, const std::unordered_map<std::string, const Item*>& byId) {
-        const Field& ammoField = *fieldByControl("ammoIDfield");
-        const Field& capacity = *fieldByControl("capacityField");
+        const Field& ammoField = *fieldByControl(ctl::ammoIDfield);
+        const Field& capacity = *fieldByControl(ctl::capacityField);
         const std::string ammo = displayedText(weapon.record, ammoField);
         // A weapon that holds no ammunition needs none.
         if (isDefaultAmmoMarker(ammo) || std::stoll(displayedText(weapon.record, capacity)) <= 0)
@@ -450,8 +452,8 @@ private:
                                ")"));
             return;
         }
-        const Field& calibre = *fieldByControl("ammoTypeIDfield");
-        const Field& ammoCalibre = *fieldByControl("ammoTypeList");
+        const Field& calibre = *fieldByControl(ctl::ammoTypeIDfield);
+        const Field& ammoCalibre = *fieldByControl(ctl::ammoTypeList);
         const std::string mine = displayedText(weapon.record, calibre);
         const std::string theirs = displayedText(it->second->record, ammoCalibre);
         if (mine != theirs)

@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/numbers.h"
+#include "record/controls.h"
 #include "record/field_value.h"
 #include "record/value_form.h"
 #include "session/edit_session.h"
@@ -51,7 +52,7 @@ public:
     explicit ShownForm(const DerivedPaths& paths) : m_paths(paths) {}
     void refresh(Refresh what) override {
         if (const auto shown = markerCorrection(what, *this))
-            setText("ammoIDfield", *shown);
+            setText(ctl::ammoIDfield, *shown);
     }
     std::string listEntry(std::string_view control) const override {
         const std::string* file = artListFile(control, m_paths);
@@ -245,10 +246,10 @@ int runSet(Args args, std::ostream& out, std::ostream& err) {
             throw Error("expected CONTROL=VALUE, got '" + std::string(a) + "'");
         const std::string_view control = a.substr(0, eq);
         const std::string value(a.substr(eq + 1));
-        if (control == "nameField" || control == "descField") {
+        if (control == ctl::nameField || control == ctl::descField) {
             if (!dirs.given())
                 throw Error(std::string(control) + " needs --msg-dir");
-            (control == "nameField" ? patch.name : patch.description) = value;
+            (control == ctl::nameField ? patch.name : patch.description) = value;
         } else {
             patch.fields.push_back(changeOf(session.record(), control, value));
         }

@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/sha256.h"
+#include "record/controls.h"
 #include "record/item_file.h"
 #include "session/reference_names.h"
 #include "texts/encoding.h"
@@ -18,7 +19,7 @@ namespace zantor {
 namespace {
 
 const Field& textIdField() {
-    return *fieldByControl("textIDfield");
+    return *fieldByControl(ctl::textIDfield);
 }
 
 } // namespace
@@ -102,7 +103,7 @@ std::optional<ItemTextsEdit> EditSession::textsOf(const ItemPatch& patch,
     ItemTextsEdit t;
     t.textId = newId;
     lookUpNames(Refresh::NameAndDescription, newId, -1, m_paths, [&](const ShownReference& r) {
-        (r.control == "nameField" ? t.name : t.description) = decodeWindows1252(r.text);
+        (r.control == ctl::nameField ? t.name : t.description) = decodeWindows1252(r.text);
     });
     if (patch.name)
         t.name = *patch.name;
@@ -125,7 +126,7 @@ EditSession::PreparedSave EditSession::prepare(SaveKind kind, const ItemPatch& p
         if (texts)
             lookUpNames(Refresh::NameAndDescription, shownText(m_record, textIdField()), -1,
                         m_paths, [&](const ShownReference& r) {
-                            if (r.control == "nameField")
+                            if (r.control == ctl::nameField)
                                 m_rememberedName = r.text;
                         });
     } else if (patch.name || patch.description) {

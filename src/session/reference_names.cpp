@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/reference_names.h"
 
+#include "record/controls.h"
 #include "record/field_value.h"
 #include "texts/art.h"
 #include "texts/item_texts.h"
@@ -11,17 +12,17 @@ namespace zantor {
 std::optional<std::string> markerCorrection(Refresh what, const RecordForm& form) {
     if (what != Refresh::DefaultAmmoName)
         return std::nullopt;
-    const Field& ammo = *fieldByControl("ammoIDfield");
+    const Field& ammo = *fieldByControl(ctl::ammoIDfield);
     const std::string_view shown = markerShownAs(ammo, form.text(ammo.control));
     return shown.empty() ? std::nullopt : std::optional<std::string>(shown);
 }
 
 const std::string* artListFile(std::string_view control, const DerivedPaths& paths) {
-    if (control == "groundArtList")
+    if (control == ctl::groundArtList)
         return &paths.itemsLst;
-    if (control == "invenArtList")
+    if (control == ctl::invenArtList)
         return &paths.invenLst;
-    if (control == "maleLooksList" || control == "femaleLooksList")
+    if (control == ctl::maleLooksList || control == ctl::femaleLooksList)
         return &paths.crittersLst;
     return nullptr;
 }
@@ -58,29 +59,29 @@ void namesAfter(Refresh what, std::string_view text, int fireFilePosition, const
     switch (what) {
     case Refresh::NameAndDescription:
         if (t.proItem) {
-            show({"nameField", itemName(*t.proItem, text)});
-            show({"descField", itemDescription(*t.proItem, text)});
+            show({ctl::nameField, itemName(*t.proItem, text)});
+            show({ctl::descField, itemDescription(*t.proItem, text)});
         }
         break;
     case Refresh::MaterialName:
         if (t.proto)
-            show({"materialNameField", materialName(*t.proto, text)});
+            show({ctl::materialNameField, materialName(*t.proto, text)});
         break;
     case Refresh::DamageTypeName:
         if (t.proto)
-            show({"damageTypeNameField", damageTypeName(*t.proto, text)});
+            show({ctl::damageTypeNameField, damageTypeName(*t.proto, text)});
         break;
     case Refresh::AmmoTypeName:
         if (t.proto)
-            show({"ammoTypeNameFIeld", ammoTypeName(*t.proto, text)});
+            show({ctl::ammoTypeNameFIeld, ammoTypeName(*t.proto, text)});
         break;
     case Refresh::DefaultAmmoName:
         if (t.proItem)
-            show({"ammoNameField", defaultAmmoName(*t.proItem, text)});
+            show({ctl::ammoNameField, defaultAmmoName(*t.proItem, text)});
         break;
     case Refresh::ProjectileName:
         if (t.crit && t.misc)
-            show({"fireArtNameField", projectileName(*t.crit, *t.misc, fireFilePosition, text)});
+            show({ctl::fireArtNameField, projectileName(*t.crit, *t.misc, fireFilePosition, text)});
         break;
     default:
         break;
@@ -117,36 +118,36 @@ void lookUpReferences(Refresh what, const RecordForm& form, const DerivedPaths& 
     };
     switch (what) {
     case Refresh::NameAndDescription:
-        names("textIDfield");
+        names(ctl::textIDfield);
         break;
     case Refresh::GroundPreview:
-        show({"groundPic", previewFile(paths.itemsLstFolder, entry("groundArtList")), true});
+        show({ctl::groundPic, previewFile(paths.itemsLstFolder, entry(ctl::groundArtList)), true});
         break;
     case Refresh::InventoryPreview:
-        show({"invPic", previewFile(paths.invenLstFolder, entry("invenArtList")), true});
+        show({ctl::invPic, previewFile(paths.invenLstFolder, entry(ctl::invenArtList)), true});
         break;
     case Refresh::MaterialName:
-        names("materialIDfield");
+        names(ctl::materialIDfield);
         break;
     case Refresh::DamageTypeName:
-        names("damageTypeIDfield");
+        names(ctl::damageTypeIDfield);
         break;
     case Refresh::AmmoTypeName:
-        names("ammoTypeIDfield");
+        names(ctl::ammoTypeIDfield);
         break;
     case Refresh::DefaultAmmoName:
         // The marker shows as "0", and so does its name.
-        namesAfter(what, markerCorrection(what, form).value_or(text("ammoIDfield")), -1, tables,
+        namesAfter(what, markerCorrection(what, form).value_or(text(ctl::ammoIDfield)), -1, tables,
                    show);
         break;
     case Refresh::ProjectileName:
-        names("fireArtIDField", form.position("fireFileList"));
+        names(ctl::fireArtIDField, form.position(ctl::fireFileList));
         break;
     case Refresh::MaleLooks:
-        show({"maleLooksDesc", looksDescription(entry("maleLooksList"))});
+        show({ctl::maleLooksDesc, looksDescription(entry(ctl::maleLooksList))});
         break;
     case Refresh::FemaleLooks:
-        show({"femaleLooksDesc", looksDescription(entry("femaleLooksList"))});
+        show({ctl::femaleLooksDesc, looksDescription(entry(ctl::femaleLooksList))});
         break;
     case Refresh::None:
     case Refresh::PageStep:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "record/controls.h"
 #include "record/fields.h"
 #include "record/record_form.h"
 #include "settings/settings.h"
@@ -65,7 +66,7 @@ void lookUpNames(Refresh what, std::string_view text, int fireFilePosition,
 const std::string* artListFile(std::string_view control, const DerivedPaths& paths);
 
 /// The controls filled from art list files, in the order the window fills them.
-inline constexpr std::string_view kArtListControls[] = {"groundArtList", "invenArtList",
-                                                        "maleLooksList", "femaleLooksList"};
+inline constexpr std::string_view kArtListControls[] = {ctl::groundArtList, ctl::invenArtList,
+                                                        ctl::maleLooksList, ctl::femaleLooksList};
 
 } // namespace zantor

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/columns.h"
 
+#include "record/controls.h"
 #include "record/item_record.h"
 #include "record/record_form.h"
 
@@ -19,11 +20,11 @@ struct ReferenceName {
     std::string_view label;
 };
 constexpr ReferenceName kReferenceNames[] = {
-    {Refresh::MaterialName, "materialNameField", "Material:"},
-    {Refresh::DamageTypeName, "damageTypeNameField", "Damage type:"},
-    {Refresh::AmmoTypeName, "ammoTypeNameFIeld", "Ammo type:"},
-    {Refresh::DefaultAmmoName, "ammoNameField", "Default ammo:"},
-    {Refresh::ProjectileName, "fireArtNameField", "Projectile:"},
+    {Refresh::MaterialName, ctl::materialNameField, "Material:"},
+    {Refresh::DamageTypeName, ctl::damageTypeNameField, "Damage type:"},
+    {Refresh::AmmoTypeName, ctl::ammoTypeNameFIeld, "Ammo type:"},
+    {Refresh::DefaultAmmoName, ctl::ammoNameField, "Default ammo:"},
+    {Refresh::ProjectileName, ctl::fireArtNameField, "Projectile:"},
 };
 
 // The name that stands beside a field's number: the projectile's beside its number,
@@ -52,8 +53,8 @@ const std::vector<Column>& columnList() {
         std::vector<Column> c{
             {ColumnKind::File, "file", "File", ""},
             {ColumnKind::Type, "type", "Type", ""},
-            {ColumnKind::Name, "nameField", "Name:", ""},
-            {ColumnKind::Description, "descField", "Description:", ""},
+            {ColumnKind::Name, ctl::nameField, "Name:", ""},
+            {ColumnKind::Description, ctl::descField, "Description:", ""},
         };
         addFields(c, commonFields(), "");
         for (const ItemType& t : kItemTypes)

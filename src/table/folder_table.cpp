@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/numbers.h"
+#include "record/controls.h"
 #include "record/field_value.h"
 #include "record/item_file.h"
 #include "session/edit_session.h"
@@ -23,8 +24,6 @@
 namespace zantor {
 
 namespace {
-
-constexpr std::string_view kTextIdControl = "textIDfield";
 
 std::size_t fieldCount() {
     return allFields().size();
@@ -135,9 +134,9 @@ const std::vector<std::string>& TableTexts::shownEntries(const Field& field) con
 void TableTexts::itemTexts(RowState& state) const {
     const NameTables tables{.proItem = &m_proItem};
     try {
-        lookUpNames(Refresh::NameAndDescription, state.form.text(kTextIdControl), -1, tables,
+        lookUpNames(Refresh::NameAndDescription, state.form.text(ctl::textIDfield), -1, tables,
                     [&](const ShownReference& r) {
-                        (r.control == "nameField" ? state.name : state.description) = r.text;
+                        (r.control == ctl::nameField ? state.name : state.description) = r.text;
                     });
     } catch (const std::exception&) {
         // A text id that is no whole number names no description.
@@ -343,7 +342,7 @@ RowState FolderTable::withCell(std::size_t r, const RowState& state, int column,
     }
     // An edit: the form's conversion decides, within what the field's bytes hold.
     s.form.setTextAt(c.slot, std::to_string(storedOfEdit(f, text)));
-    if (f.control == kTextIdControl) {
+    if (f.control == ctl::textIDfield) {
         // As in the form, another text id shows that entry's name and description.
         descriptionId(text);
         m_texts.itemTexts(s);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/checkwindow.h"
 
+#include "record/controls.h"
 #include "record/fields.h"
 #include "ui/look.h"
 
@@ -47,7 +48,7 @@ QString text(std::string_view s) {
 
 // The field as the editor labels it; the control's name where no field table has it.
 QString fieldCaption(const std::string& control) {
-    if (control == "descField")
+    if (control == ctl::descField)
         return QStringLiteral("Description");
     const Field* f = fieldByControl(control);
     if (!f)

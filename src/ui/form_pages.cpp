@@ -3,6 +3,7 @@
 // record's field tables; each page lays its controls out where the form has them.
 #include "ui/form_pages.h"
 
+#include "record/controls.h"
 #include "record/fields.h"
 #include "ui/picture_pane.h"
 
@@ -69,7 +70,7 @@ void fill(QComboBox* list, const Entries& entries, Text textOf) {
 }
 
 // The label of a control that the field tables describe; `fallback` for the others.
-QString tableLabel(const char* control, const QString& fallback) {
+QString tableLabel(std::string_view control, const QString& fallback) {
     const Field* f = fieldByControl(control);
     return f ? text(f->label) : fallback;
 }
@@ -108,12 +109,12 @@ QGridLayout* pageGrid(QWidget* page) {
 }
 
 // A group holding one picture area that fills it.
-QGroupBox* pictureGroup(const QString& caption, const char* name, QWidget* parent) {
+QGroupBox* pictureGroup(const QString& caption, std::string_view name, QWidget* parent) {
     auto* group = new QGroupBox(caption, parent);
     auto* box = new QVBoxLayout(group);
     box->setContentsMargins(4, 2, 4, 4);
     auto* pane = new PicturePane(group);
-    pane->setObjectName(QString::fromLatin1(name));
+    pane->setObjectName(text(name));
     box->addWidget(pane);
     return group;
 }
@@ -125,9 +126,9 @@ FormPage::FormPage(const char* name, Section section, QWidget* parent)
     setObjectName(QString::fromLatin1(name));
 }
 
-QLineEdit* FormPage::makeEdit(const char* control, QWidget* parent, const QString& label) {
+QLineEdit* FormPage::makeEdit(std::string_view control, QWidget* parent, const QString& label) {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(control));
+    edit->setObjectName(text(control));
     edit->setAccessibleName(tableLabel(control, label));
     if (const Field* f = fieldByControl(control)) {
         if (f->maxLength > 0)
@@ -137,7 +138,7 @@ QLineEdit* FormPage::makeEdit(const char* control, QWidget* parent, const QStrin
     return edit;
 }
 
-QLineEdit* FormPage::makeNameBox(const char* control, QWidget* parent, const QString& label) {
+QLineEdit* FormPage::makeNameBox(std::string_view control, QWidget* parent, const QString& label) {
     QLineEdit* edit = makeEdit(control, parent, label);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
@@ -147,9 +148,9 @@ QLineEdit* FormPage::makeNameBox(const char* control, QWidget* parent, const QSt
     return edit;
 }
 
-QComboBox* FormPage::makeList(const char* control, QWidget* parent) {
+QComboBox* FormPage::makeList(std::string_view control, QWidget* parent) {
     auto* list = new FormList(parent);
-    list->setObjectName(QString::fromLatin1(control));
+    list->setObjectName(text(control));
     list->setEditable(false);
     list->setMaxVisibleItems(10);
     list->setMinimumContentsLength(6);
@@ -162,9 +163,9 @@ CommonPage::CommonPage(QWidget* parent) : FormPage("commonTab", Section::Header,
     QGridLayout* g = nullptr;
 
     auto* nameGroup = groupWithGrid(QStringLiteral("[ Name && description ]"), this, g);
-    QLineEdit* itemId = makeEdit("itemIDfield", nameGroup);
-    QLineEdit* textId = makeEdit("textIDfield", nameGroup);
-    QLineEdit* name = makeEdit("nameField", nameGroup, QStringLiteral("Name:"));
+    QLineEdit* itemId = makeEdit(ctl::itemIDfield, nameGroup);
+    QLineEdit* textId = makeEdit(ctl::textIDfield, nameGroup);
+    QLineEdit* name = makeEdit(ctl::nameField, nameGroup, QStringLiteral("Name:"));
     // Set while nothing is connected: a start value, not an edit.
     itemId->setText(QStringLiteral("0"));
     textId->setText(QStringLiteral("0"));
@@ -172,7 +173,7 @@ CommonPage::CommonPage(QWidget* parent) : FormPage("commonTab", Section::Header,
     place(g, textId, 1, 0);
     place(g, name, 2, 0);
     auto* desc = new QPlainTextEdit(nameGroup);
-    desc->setObjectName(QStringLiteral("descField"));
+    desc->setObjectName(QLatin1String(ctl::descField.data(), qsizetype(ctl::descField.size())));
     desc->setFixedSize(229, 85);
     desc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     desc->setTabChangesFocus(true);
@@ -183,8 +184,8 @@ CommonPage::CommonPage(QWidget* parent) : FormPage("commonTab", Section::Header,
 
     // Labels above their lists here, to leave the lists their width.
     auto* graphics = groupWithGrid(QStringLiteral("[ Graphics ]"), this, g);
-    QComboBox* invenArt = makeList("invenArtList", graphics);
-    QComboBox* groundArt = makeList("groundArtList", graphics);
+    QComboBox* invenArt = makeList(ctl::invenArtList, graphics);
+    QComboBox* groundArt = makeList(ctl::groundArtList, graphics);
     int row = 0;
     for (QComboBox* list : {invenArt, groundArt}) {
         auto* label = labelFor(list, list->accessibleName());
@@ -195,22 +196,23 @@ CommonPage::CommonPage(QWidget* parent) : FormPage("commonTab", Section::Header,
     g->setRowStretch(row, 1);
 
     auto* typeGroup = groupWithGrid(QStringLiteral("[ Item type ]"), this, g);
-    QComboBox* type = makeList("iTypeList", typeGroup);
+    QComboBox* type = makeList(ctl::iTypeList, typeGroup);
     fill(type, kItemTypeNames, std::identity{});
     type->setCurrentIndex(-1); // the lists start without a choice
-    QLineEdit* materialId = makeEdit("materialIDfield", typeGroup);
+    QLineEdit* materialId = makeEdit(ctl::materialIDfield, typeGroup);
     QLineEdit* materialName =
-        makeNameBox("materialNameField", typeGroup, QStringLiteral("Material:"));
-    QLineEdit* weight = makeEdit("weightField", typeGroup);
-    QLineEdit* price = makeEdit("priceField", typeGroup);
+        makeNameBox(ctl::materialNameField, typeGroup, QStringLiteral("Material:"));
+    QLineEdit* weight = makeEdit(ctl::weightField, typeGroup);
+    QLineEdit* price = makeEdit(ctl::priceField, typeGroup);
     row = 0;
     for (QWidget* w :
          std::initializer_list<QWidget*>{type, materialId, materialName, weight, price})
         place(g, w, row++, 0);
     g->setRowStretch(row, 1);
 
-    QGroupBox* invGroup = pictureGroup(QStringLiteral("[ Inventory picture ]"), "invPic", this);
-    QGroupBox* groundGroup = pictureGroup(QStringLiteral("[ Ground picture ]"), "groundPic", this);
+    QGroupBox* invGroup = pictureGroup(QStringLiteral("[ Inventory picture ]"), ctl::invPic, this);
+    QGroupBox* groundGroup =
+        pictureGroup(QStringLiteral("[ Ground picture ]"), ctl::groundPic, this);
 
     grid->addWidget(nameGroup, 0, 0);
     grid->addWidget(graphics, 0, 1);
@@ -229,8 +231,8 @@ WeaponPage::WeaponPage(QWidget* parent) : FormPage("weaponPage", Section::Weapon
 
     auto* modes = groupWithGrid(QStringLiteral("[ Attack modes ]"), this, g);
     // Two rows: the mode, its range and its action points.
-    const char* const rows[2][3] = {{"atkMode1List", "range1Field", "ap1field"},
-                                    {"atkMode2List", "range2Field", "ap2field"}};
+    const std::string_view rows[2][3] = {{ctl::atkMode1List, ctl::range1Field, ctl::ap1field},
+                                         {ctl::atkMode2List, ctl::range2Field, ctl::ap2field}};
     for (int r = 0; r < 2; ++r) {
         QComboBox* mode = makeList(rows[r][0], modes);
         fill(mode, kAttackModeNames, std::identity{});
@@ -244,29 +246,30 @@ WeaponPage::WeaponPage(QWidget* parent) : FormPage("weaponPage", Section::Weapon
     g->setColumnStretch(5, 1);
 
     auto* damage = groupWithGrid(QStringLiteral("[ Damage ]"), this, g);
-    QLineEdit* minDmg = makeEdit("minDmgField", damage);
-    QLineEdit* maxDmg = makeEdit("maxDmgField", damage);
-    QLineEdit* typeId = makeEdit("damageTypeIDfield", damage);
+    QLineEdit* minDmg = makeEdit(ctl::minDmgField, damage);
+    QLineEdit* maxDmg = makeEdit(ctl::maxDmgField, damage);
+    QLineEdit* typeId = makeEdit(ctl::damageTypeIDfield, damage);
     QLineEdit* typeName =
-        makeNameBox("damageTypeNameField", damage, QStringLiteral("Damage type:"));
+        makeNameBox(ctl::damageTypeNameField, damage, QStringLiteral("Damage type:"));
     place(g, minDmg, 0, 0);
     place(g, maxDmg, 0, 1);
     place(g, typeId, 1, 0);
     place(g, typeName, 1, 1);
 
     auto* misc = groupWithGrid(QStringLiteral("[ Miscellaneous ]"), this, g);
-    QLineEdit* minST = makeEdit("minSTfield", misc);
-    QLineEdit* reload = makeEdit("reloadAP", misc);
+    QLineEdit* minST = makeEdit(ctl::minSTfield, misc);
+    QLineEdit* reload = makeEdit(ctl::reloadAP, misc);
     place(g, minST, 0, 0);
     place(g, reload, 1, 0);
 
     auto* ammo = groupWithGrid(QStringLiteral("[ Ammo &]"), this, g);
-    QLineEdit* ammoTypeId = makeEdit("ammoTypeIDfield", ammo);
-    QLineEdit* ammoTypeName = makeNameBox("ammoTypeNameFIeld", ammo, QStringLiteral("Ammo type:"));
-    QLineEdit* burst = makeEdit("burstAmmoField", ammo);
-    QLineEdit* ammoId = makeEdit("ammoIDfield", ammo);
-    QLineEdit* ammoName = makeNameBox("ammoNameField", ammo, QStringLiteral("Default ammo:"));
-    QLineEdit* capacity = makeEdit("capacityField", ammo);
+    QLineEdit* ammoTypeId = makeEdit(ctl::ammoTypeIDfield, ammo);
+    QLineEdit* ammoTypeName =
+        makeNameBox(ctl::ammoTypeNameFIeld, ammo, QStringLiteral("Ammo type:"));
+    QLineEdit* burst = makeEdit(ctl::burstAmmoField, ammo);
+    QLineEdit* ammoId = makeEdit(ctl::ammoIDfield, ammo);
+    QLineEdit* ammoName = makeNameBox(ctl::ammoNameField, ammo, QStringLiteral("Default ammo:"));
+    QLineEdit* capacity = makeEdit(ctl::capacityField, ammo);
     place(g, ammoTypeId, 0, 0);
     place(g, ammoTypeName, 0, 1);
     place(g, burst, 0, 2);
@@ -276,24 +279,24 @@ WeaponPage::WeaponPage(QWidget* parent) : FormPage("weaponPage", Section::Weapon
     g->setColumnStretch(3, 2);
 
     auto* visuals = groupWithGrid(QStringLiteral("[ Visuals ]"), this, g);
-    QComboBox* looks = makeList("looksList", visuals);
+    QComboBox* looks = makeList(ctl::looksList, visuals);
     fill(looks, kLooksNames, std::identity{});
-    QComboBox* fireFile = makeList("fireFileList", visuals);
+    QComboBox* fireFile = makeList(ctl::fireFileList, visuals);
     std::array<int, kProjectileFileCount> positions{};
     std::iota(positions.begin(), positions.end(), 0);
     fill(fireFile, positions, projectileFileName);
     looks->setCurrentIndex(-1);
     fireFile->setCurrentIndex(-1);
-    QLineEdit* fireArtId = makeEdit("fireArtIDField", visuals);
+    QLineEdit* fireArtId = makeEdit(ctl::fireArtIDField, visuals);
     QLineEdit* fireArtName =
-        makeNameBox("fireArtNameField", visuals, QStringLiteral("Projectile:"));
+        makeNameBox(ctl::fireArtNameField, visuals, QStringLiteral("Projectile:"));
     place(g, looks, 0, 0);
     place(g, fireFile, 0, 1);
     place(g, fireArtId, 1, 0);
     place(g, fireArtName, 1, 1);
 
     auto* sound = groupWithGrid(QStringLiteral("[ Sound ]"), this, g);
-    place(g, makeEdit("fireSoundIDfield", sound), 0, 0);
+    place(g, makeEdit(ctl::fireSoundIDfield, sound), 0, 0);
     g->setRowStretch(1, 1);
 
     outer->addWidget(modes, 0, 0, 1, 2);
@@ -313,30 +316,31 @@ ArmorPage::ArmorPage(QWidget* parent) : FormPage("armorPage", Section::Armor, pa
 
     // Both groups: Normal, Fire, Electric / Plasma, Laser, EMP / Explosions in the middle.
     const int places[7][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 1}};
-    auto damageGroup = [&](const QString& caption, const char* const(&names)[7]) {
+    auto damageGroup = [&](const QString& caption, const std::string_view(&names)[7]) {
         auto* group = groupWithGrid(caption, this, g);
         for (int i = 0; i < 7; ++i)
             place(g, makeEdit(names[i], group), places[i][0], places[i][1]);
         return group;
     };
-    const char* const drNames[7] = {"DRnormalField", "DRfireField",  "DRelectricField",
-                                    "DRplasmaField", "DRlaserField", "DRempField",
-                                    "DRexpField"};
-    const char* const dtNames[7] = {"DTnormalField", "DTfireField",  "DTelectricField",
-                                    "DTplasmaField", "DTlaserField", "DTempField",
-                                    "DTexpField"};
+    const std::string_view drNames[7] = {
+        ctl::DRnormalField, ctl::DRfireField, ctl::DRelectricField, ctl::DRplasmaField,
+        ctl::DRlaserField,  ctl::DRempField,  ctl::DRexpField};
+    const std::string_view dtNames[7] = {
+        ctl::DTnormalField, ctl::DTfireField, ctl::DTelectricField, ctl::DTplasmaField,
+        ctl::DTlaserField,  ctl::DTempField,  ctl::DTexpField};
     auto* resist = damageGroup(QStringLiteral("[ Damage Resistance %]"), drNames);
     auto* threshold = damageGroup(QStringLiteral("[ Damage Threshold ]"), dtNames);
 
     auto* misc = groupWithGrid(QStringLiteral("[ Misc. ]"), this, g);
-    place(g, makeEdit("ACfield", misc), 0, 0);
+    place(g, makeEdit(ctl::ACfield, misc), 0, 0);
     g->setRowStretch(1, 1);
 
     auto* visuals = groupWithGrid(QStringLiteral("[ Visuals ]"), this, g);
-    QComboBox* maleLooks = makeList("maleLooksList", visuals);
-    QLineEdit* maleDesc = makeNameBox("maleLooksDesc", visuals, QStringLiteral("Description:"));
-    QComboBox* femaleLooks = makeList("femaleLooksList", visuals);
-    QLineEdit* femaleDesc = makeNameBox("femaleLooksDesc", visuals, QStringLiteral("Description:"));
+    QComboBox* maleLooks = makeList(ctl::maleLooksList, visuals);
+    QLineEdit* maleDesc = makeNameBox(ctl::maleLooksDesc, visuals, QStringLiteral("Description:"));
+    QComboBox* femaleLooks = makeList(ctl::femaleLooksList, visuals);
+    QLineEdit* femaleDesc =
+        makeNameBox(ctl::femaleLooksDesc, visuals, QStringLiteral("Description:"));
     place(g, maleLooks, 0, 0);
     place(g, maleDesc, 0, 1);
     place(g, femaleLooks, 1, 0);
@@ -356,7 +360,7 @@ ContainerPage::ContainerPage(QWidget* parent)
     QGridLayout* outer = pageGrid(this);
     QGridLayout* g = nullptr;
     auto* misc = groupWithGrid(QStringLiteral("[ Miscellaneous ]"), this, g);
-    place(g, makeEdit("containerCapacity", misc), 0, 0);
+    place(g, makeEdit(ctl::containerCapacity, misc), 0, 0);
     outer->addWidget(misc, 0, 0);
     outer->setRowStretch(1, 1);
     outer->setColumnStretch(1, 1);
@@ -367,12 +371,14 @@ DrugPage::DrugPage(QWidget* parent) : FormPage("drugPage", Section::Drug, parent
     QGridLayout* g = nullptr;
 
     auto* effects = groupWithGrid(QStringLiteral("[ Effects ]"), this, g);
-    QComboBox* const stats[3] = {makeList("statList1", effects), makeList("statList2", effects),
-                                 makeList("statList3", effects)};
+    QComboBox* const stats[3] = {makeList(ctl::statList1, effects),
+                                 makeList(ctl::statList2, effects),
+                                 makeList(ctl::statList3, effects)};
     // Rows are the statistics, columns the immediate, mid-term and long-term effects.
-    const char* const cellNames[3][3] = {{"effectField11", "effectField21", "effectField31"},
-                                         {"effectField12", "effectField22", "effectField32"},
-                                         {"effectField13", "effectField23", "effectField33"}};
+    const std::string_view cellNames[3][3] = {
+        {ctl::effectField11, ctl::effectField21, ctl::effectField31},
+        {ctl::effectField12, ctl::effectField22, ctl::effectField32},
+        {ctl::effectField13, ctl::effectField23, ctl::effectField33}};
     QLineEdit* firstRow[3] = {};
     for (int row = 0; row < 3; ++row) {
         g->addWidget(labelFor(stats[row], stats[row]->accessibleName()), row + 1, 0);
@@ -391,8 +397,8 @@ DrugPage::DrugPage(QWidget* parent) : FormPage("drugPage", Section::Drug, parent
         g->addWidget(caption, 0, 2 + col);
     }
     // The two times in a fourth row, each with its label under its own column.
-    QLineEdit* midTerm = makeEdit("midTermField", effects);
-    QLineEdit* longTerm = makeEdit("longTermField", effects);
+    QLineEdit* midTerm = makeEdit(ctl::midTermField, effects);
+    QLineEdit* longTerm = makeEdit(ctl::longTermField, effects);
     for (const auto& [field, col] : {std::pair{midTerm, 3}, std::pair{longTerm, 4}}) {
         auto* time = new QHBoxLayout;
         time->setSpacing(4);
@@ -404,11 +410,11 @@ DrugPage::DrugPage(QWidget* parent) : FormPage("drugPage", Section::Drug, parent
         g->setColumnStretch(col, 1);
 
     auto* addiction = groupWithGrid(QStringLiteral("[ Addiction ]"), this, g);
-    QComboBox* add = makeList("addList", addiction);
+    QComboBox* add = makeList(ctl::addList, addiction);
     fill(add, kAddictions, [](const Addiction& a) { return a.name; });
     add->setCurrentIndex(0); // the one list that starts with a choice: "None"
-    QLineEdit* addictionChance = makeEdit("addictionField", addiction);
-    QLineEdit* withdraw = makeEdit("withdrawField", addiction);
+    QLineEdit* addictionChance = makeEdit(ctl::addictionField, addiction);
+    QLineEdit* withdraw = makeEdit(ctl::withdrawField, addiction);
     place(g, add, 0, 0);
     place(g, addictionChance, 0, 1);
     place(g, withdraw, 0, 2);
@@ -422,16 +428,16 @@ AmmoPage::AmmoPage(QWidget* parent) : FormPage("ammoPage", Section::Ammo, parent
     QGridLayout* outer = pageGrid(this);
     QGridLayout* g = nullptr;
     auto* misc = groupWithGrid(QStringLiteral("[ Miscellaneous ]"), this, g);
-    QComboBox* calibre = makeList("ammoTypeList", misc);
+    QComboBox* calibre = makeList(ctl::ammoTypeList, misc);
     QLineEdit* quantity = makeEdit("ammo_capacity", misc);
     place(g, calibre, 0, 0);
     place(g, quantity, 1, 0);
 
     auto* mods = groupWithGrid(QStringLiteral("[ Modifiers ]"), this, g);
-    QLineEdit* acMod = makeEdit("ACmodField", mods);
-    QLineEdit* drMod = makeEdit("DRmodField", mods);
-    QLineEdit* acDmg = makeEdit("ACdmgMod", mods);
-    QLineEdit* drDmg = makeEdit("DRdmgMod", mods);
+    QLineEdit* acMod = makeEdit(ctl::ACmodField, mods);
+    QLineEdit* drMod = makeEdit(ctl::DRmodField, mods);
+    QLineEdit* acDmg = makeEdit(ctl::ACdmgMod, mods);
+    QLineEdit* drDmg = makeEdit(ctl::DRdmgMod, mods);
     place(g, acMod, 0, 0);
     place(g, drMod, 1, 0);
     place(g, acDmg, 0, 1);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <string_view>
 
 class QComboBox;
 class QLineEdit;
@@ -28,10 +29,10 @@ protected:
 
     // A control named `control`, with the label, limit and hint of its field in the
     // record's tables (`label` for controls that are not fields).
-    QLineEdit* makeEdit(const char* control, QWidget* parent, const QString& label = {});
+    QLineEdit* makeEdit(std::string_view control, QWidget* parent, const QString& label = {});
     /// A read-only edit in the window's colour that the Tab key passes over.
-    QLineEdit* makeNameBox(const char* control, QWidget* parent, const QString& label);
-    QComboBox* makeList(const char* control, QWidget* parent);
+    QLineEdit* makeNameBox(std::string_view control, QWidget* parent, const QString& label);
+    QComboBox* makeList(std::string_view control, QWidget* parent);
 
 private:
     Section m_section;

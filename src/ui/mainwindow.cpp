@@ -2,6 +2,7 @@
 #include "ui/mainwindow.h"
 
 #include "common/files.h"
+#include "record/controls.h"
 #include "record/fields.h"
 #include "record/item_file.h"
 #include "session/field_lists.h"
@@ -42,7 +43,7 @@ namespace zantor {
 namespace {
 
 constexpr int kCommonPageIndex = 0;
-constexpr std::string_view kAddictionList = "addList";
+constexpr std::string_view kAddictionList = ctl::addList;
 constexpr int kPagesHeight = 341;
 
 const char* const kUnsavedOnQuit = "File has not saved! Do you want to save before quit?";
@@ -60,16 +61,16 @@ public:
     void reloadList(List list) override {
         switch (list) {
         case List::GroundArt:
-            m_w.loadArtList(m_w.comboBox("groundArtList"), false);
+            m_w.loadArtList(m_w.comboBox(ctl::groundArtList), false);
             break;
         case List::InventoryArt:
-            m_w.loadArtList(m_w.comboBox("invenArtList"), false);
+            m_w.loadArtList(m_w.comboBox(ctl::invenArtList), false);
             break;
         case List::MaleLooks:
-            m_w.loadArtList(m_w.comboBox("maleLooksList"), false);
+            m_w.loadArtList(m_w.comboBox(ctl::maleLooksList), false);
             break;
         case List::FemaleLooks:
-            m_w.loadArtList(m_w.comboBox("femaleLooksList"), false);
+            m_w.loadArtList(m_w.comboBox(ctl::femaleLooksList), false);
             break;
         case List::Statistics:
             m_w.fillStatLists(false);
@@ -215,20 +216,23 @@ void TmainWindow::refreshAfterField(Refresh what) {
     }
 }
 
-QLineEdit* TmainWindow::edit(const char* name) const {
-    auto* e = qobject_cast<QLineEdit*>(m_controls.value(QLatin1String(name)));
+QLineEdit* TmainWindow::edit(std::string_view name) const {
+    auto* e = qobject_cast<QLineEdit*>(
+        m_controls.value(QLatin1String(name.data(), qsizetype(name.size()))));
     Q_ASSERT(e);
     return e;
 }
 
-QComboBox* TmainWindow::comboBox(const char* name) const {
-    auto* l = qobject_cast<QComboBox*>(m_controls.value(QLatin1String(name)));
+QComboBox* TmainWindow::comboBox(std::string_view name) const {
+    auto* l = qobject_cast<QComboBox*>(
+        m_controls.value(QLatin1String(name.data(), qsizetype(name.size()))));
     Q_ASSERT(l);
     return l;
 }
 
 QPlainTextEdit* TmainWindow::description() const {
-    return qobject_cast<QPlainTextEdit*>(m_controls.value(QStringLiteral("descField")));
+    return qobject_cast<QPlainTextEdit*>(
+        m_controls.value(QLatin1String(ctl::descField.data(), qsizetype(ctl::descField.size()))));
 }
 
 void TmainWindow::setFieldText(QLineEdit* field, const QString& text) {
@@ -239,17 +243,17 @@ void TmainWindow::setFieldText(QLineEdit* field, const QString& text) {
 // What a control of the form does when the user changes it, by objectName; the numbers
 // beside a name also step with the Up and Down keys.
 const TmainWindow::FormHandler TmainWindow::kFormHandlers[] = {
-    {"textIDfield", &TmainWindow::textIDfieldChange, &TmainWindow::textIDfieldKeyDown},
-    {"nameField", &TmainWindow::nameFieldChange, nullptr},
-    {"materialIDfield", &TmainWindow::_changeMaterialName, &TmainWindow::materialIDfieldKeyDown},
-    {"damageTypeIDfield", &TmainWindow::_changeDmgType, &TmainWindow::damageTypeIDfieldKeyDown},
-    {"ammoTypeIDfield", &TmainWindow::_changeAmmoType, &TmainWindow::ammoTypeIDfieldKeyDown},
-    {"ammoIDfield", &TmainWindow::_changeDefaultAmmoName, &TmainWindow::ammoIDfieldKeyDown},
-    {"fireArtIDField", &TmainWindow::_changeFireArtName, &TmainWindow::fireArtIDFieldKeyDown},
-    {"groundArtList", &TmainWindow::groundArtListChange, nullptr},
-    {"invenArtList", &TmainWindow::invenArtListChange, nullptr},
-    {"maleLooksList", &TmainWindow::maleLooksListChange, nullptr},
-    {"femaleLooksList", &TmainWindow::femaleLooksListChange, nullptr},
+    {ctl::textIDfield, &TmainWindow::textIDfieldChange, &TmainWindow::textIDfieldKeyDown},
+    {ctl::nameField, &TmainWindow::nameFieldChange, nullptr},
+    {ctl::materialIDfield, &TmainWindow::_changeMaterialName, &TmainWindow::materialIDfieldKeyDown},
+    {ctl::damageTypeIDfield, &TmainWindow::_changeDmgType, &TmainWindow::damageTypeIDfieldKeyDown},
+    {ctl::ammoTypeIDfield, &TmainWindow::_changeAmmoType, &TmainWindow::ammoTypeIDfieldKeyDown},
+    {ctl::ammoIDfield, &TmainWindow::_changeDefaultAmmoName, &TmainWindow::ammoIDfieldKeyDown},
+    {ctl::fireArtIDField, &TmainWindow::_changeFireArtName, &TmainWindow::fireArtIDFieldKeyDown},
+    {ctl::groundArtList, &TmainWindow::groundArtListChange, nullptr},
+    {ctl::invenArtList, &TmainWindow::invenArtListChange, nullptr},
+    {ctl::maleLooksList, &TmainWindow::maleLooksListChange, nullptr},
+    {ctl::femaleLooksList, &TmainWindow::femaleLooksListChange, nullptr},
 };
 
 const TmainWindow::FormHandler* TmainWindow::formHandler(std::string_view control) {
@@ -270,7 +274,8 @@ void TmainWindow::connectHandlers() {
     };
 
     for (const FormHandler& h : kFormHandlers) {
-        QWidget* control = m_controls.value(QString::fromLatin1(h.control));
+        QWidget* control =
+            m_controls.value(QString::fromUtf8(h.control.data(), qsizetype(h.control.size())));
         if (auto* e = qobject_cast<QLineEdit*>(control)) {
             onEdit(e, h.change);
             if (h.step)
@@ -294,7 +299,7 @@ void TmainWindow::connectHandlers() {
         else if (auto* list = qobject_cast<QComboBox*>(control))
             onChoice(list, &TmainWindow::notSaved);
     }
-    onEdit(edit("damageTypeNameField"), &TmainWindow::notSaved);
+    onEdit(edit(ctl::damageTypeNameField), &TmainWindow::notSaved);
     connect(description(), &QPlainTextEdit::textChanged, this,
             [this] { run([this] { notSaved(); }); });
 
@@ -352,8 +357,8 @@ void TmainWindow::_mainWindowShow() {
     }
     loadLineBuffer();
     fillCalibreList();
-    for (QComboBox* list : {comboBox("groundArtList"), comboBox("invenArtList"),
-                            comboBox("maleLooksList"), comboBox("femaleLooksList")})
+    for (QComboBox* list : {comboBox(ctl::groundArtList), comboBox(ctl::invenArtList),
+                            comboBox(ctl::maleLooksList), comboBox(ctl::femaleLooksList)})
         loadArtList(list, true);
     fillStatLists(true);
 }
@@ -557,7 +562,7 @@ void TmainWindow::showReferences(Refresh what) {
 
 void TmainWindow::showNameAndDescription() {
     showReferences(Refresh::NameAndDescription);
-    m_session.rememberName(toGame(edit("nameField")->text()));
+    m_session.rememberName(toGame(edit(ctl::nameField)->text()));
 }
 
 void TmainWindow::textIDfieldChange() {
@@ -565,14 +570,14 @@ void TmainWindow::textIDfieldChange() {
 }
 
 void TmainWindow::textIDfieldKeyDown(bool up) {
-    setFieldText(edit("textIDfield"),
-                 QString::fromStdString(stepTextId(edit("textIDfield")->text().toStdString(), up)));
+    setFieldText(edit(ctl::textIDfield), QString::fromStdString(stepTextId(
+                                             edit(ctl::textIDfield)->text().toStdString(), up)));
 }
 
 void TmainWindow::nameFieldChange() {
     // The field's text is Unicode already: it goes into the caption as it is.
     setWindowTitle(QString::fromStdString(
-        windowCaption(m_session.openPath(), edit("nameField")->text().toStdString())));
+        windowCaption(m_session.openPath(), edit(ctl::nameField)->text().toStdString())));
     notSaved();
 }
 
@@ -584,8 +589,8 @@ void TmainWindow::loadLineBuffer() {
 // Save and Save As
 
 void TmainWindow::save(SaveKind kind, const std::string& path) {
-    const ItemTextsEdit texts{edit("textIDfield")->text().toStdString(),
-                              edit("nameField")->text().toStdString(),
+    const ItemTextsEdit texts{edit(ctl::textIDfield)->text().toStdString(),
+                              edit(ctl::nameField)->text().toStdString(),
                               description()->toPlainText().toStdString()};
     m_session.save(kind, *m_form, &texts, path);
 }
@@ -637,7 +642,7 @@ void TmainWindow::_changeAmmoType() {
 void TmainWindow::_changeDefaultAmmoName() {
     // The marker turns into "0"; that change shows the name.
     if (const auto shown = markerCorrection(Refresh::DefaultAmmoName, *m_form))
-        setFieldText(edit("ammoIDfield"), QString::fromStdString(*shown));
+        setFieldText(edit(ctl::ammoIDfield), QString::fromStdString(*shown));
     else
         showReferences(Refresh::DefaultAmmoName);
     notSaved();
@@ -655,19 +660,19 @@ void TmainWindow::stepField(QLineEdit* field, bool up, bool material) {
 }
 
 void TmainWindow::materialIDfieldKeyDown(bool up) {
-    stepField(edit("materialIDfield"), up, true);
+    stepField(edit(ctl::materialIDfield), up, true);
 }
 void TmainWindow::damageTypeIDfieldKeyDown(bool up) {
-    stepField(edit("damageTypeIDfield"), up, false);
+    stepField(edit(ctl::damageTypeIDfield), up, false);
 }
 void TmainWindow::ammoTypeIDfieldKeyDown(bool up) {
-    stepField(edit("ammoTypeIDfield"), up, false);
+    stepField(edit(ctl::ammoTypeIDfield), up, false);
 }
 void TmainWindow::ammoIDfieldKeyDown(bool up) {
-    stepField(edit("ammoIDfield"), up, false);
+    stepField(edit(ctl::ammoIDfield), up, false);
 }
 void TmainWindow::fireArtIDFieldKeyDown(bool up) {
-    stepField(edit("fireArtIDField"), up, false);
+    stepField(edit(ctl::fireArtIDField), up, false);
 }
 
 void TmainWindow::addListChange(int index) {
@@ -698,11 +703,12 @@ void TmainWindow::fillList(QComboBox* list, bool keepSelection) {
 }
 
 void TmainWindow::fillCalibreList() {
-    fillList(comboBox("ammoTypeList"), true);
+    fillList(comboBox(ctl::ammoTypeList), true);
 }
 
 void TmainWindow::fillStatLists(bool keepSelection) {
-    for (QComboBox* list : {comboBox("statList1"), comboBox("statList2"), comboBox("statList3")})
+    for (QComboBox* list :
+         {comboBox(ctl::statList1), comboBox(ctl::statList2), comboBox(ctl::statList3)})
         fillList(list, keepSelection);
 }
 

@@ -113,12 +113,12 @@ private:
     // Building.
     void buildBrowserAndButtons();
     // The form's controls by objectName: the pages own them.
-    QLineEdit* edit(const char* name) const;
-    QComboBox* comboBox(const char* name) const;
+    QLineEdit* edit(std::string_view name) const;
+    QComboBox* comboBox(std::string_view name) const;
     QPlainTextEdit* description() const;
     void connectHandlers();
     struct FormHandler {
-        const char* control;
+        std::string_view control;
         void (TmainWindow::*change)();
         void (TmainWindow::*step)(bool up); // nullptr: the Up and Down keys do not step
     };

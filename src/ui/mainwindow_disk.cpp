@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Safe editing in the main window: a change that another program makes to the open item
 // file is never written over unseen, and the user's edits can be undone and redone.
+#include "record/controls.h"
 #include "record/fields.h"
 #include "record/item_file.h"
 #include "ui/dialogs.h"
@@ -40,7 +41,7 @@ void TmainWindow::setUpSafeEditing() {
         if (control && !(edit && edit->isReadOnly()))
             controls.push_back(control);
     }
-    controls.push_back(edit("nameField"));
+    controls.push_back(edit(ctl::nameField));
     controls.push_back(description());
     m_undo = new FormUndo(this, std::move(controls));
 

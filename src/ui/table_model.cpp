@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/table_model.h"
 
+#include "record/controls.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -143,8 +145,8 @@ bool FolderTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
     const auto* model = static_cast<const FolderTableModel*>(sourceModel());
     const FolderTable& table = model->table();
     const auto r = static_cast<std::size_t>(sourceRow);
-    static const int columns[] = {columnIndex("nameField"), columnIndex("file"),
-                                  columnIndex("itemIDfield")};
+    static const int columns[] = {columnIndex(ctl::nameField), columnIndex("file"),
+                                  columnIndex(ctl::itemIDfield)};
     for (const int c : columns) {
         if (shown(table.cell(r, c)).contains(m_filter, Qt::CaseInsensitive))
             return true;
