@@ -269,6 +269,22 @@ void TconfigWindow::uninstallButtonClick() {
     });
 }
 
+bool TconfigWindow::preference(Preference preference) const {
+    return preferenceBox(preference)->isChecked();
+}
+
+void TconfigWindow::setPreference(Preference preference, bool on) {
+    preferenceBox(preference)->setChecked(on);
+}
+
+QString TconfigWindow::folder(Folder folder) const {
+    return folderField(folder)->text();
+}
+
+void TconfigWindow::setFolder(Folder folder, const QString& text) {
+    folderField(folder)->setText(text);
+}
+
 QCheckBox* TconfigWindow::preferenceBox(Preference preference) const {
     switch (preference) {
     case Preference::ShowItemNames:

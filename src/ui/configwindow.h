@@ -30,11 +30,25 @@ public:
     TconfigWindow(const TconfigWindow&) = delete;
     TconfigWindow& operator=(const TconfigWindow&) = delete;
 
-    QCheckBox* preferenceBox(Preference preference) const;
-    QLineEdit* folderField(Folder folder) const;
+    /// A preference's live value: its check box, as the user left it.
+    bool preference(Preference preference) const;
+    void setPreference(Preference preference, bool on);
+    /// A folder's live value: its field.
+    QString folder(Folder folder) const;
+    void setFolder(Folder folder, const QString& text);
     /// The main window's active page while this window is shown.
     void setPageTag(int page) { m_tag = page; }
     int pageTag() const { return m_tag; }
+
+    void setVisible(bool visible) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QCheckBox* preferenceBox(Preference preference) const;
+    QLineEdit* folderField(Folder folder) const;
 
     QTabWidget* configPages = nullptr;
     QWidget* settingsPage = nullptr;
@@ -58,13 +72,6 @@ public:
     QPushButton* cancelButton = nullptr;
     QPushButton* doneButton = nullptr;
 
-    void setVisible(bool visible) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void FormCreate();
     void FormShow();
     void _browseProItem();

@@ -101,10 +101,10 @@ public:
         m_w.rethrowPending();
     }
     void setPreference(Preference preference, bool on) override {
-        m_w.m_config->preferenceBox(preference)->setChecked(on);
+        m_w.m_config->setPreference(preference, on);
     }
     void setFolder(Folder folder, const std::string& text) override {
-        m_w.m_config->folderField(folder)->setText(QString::fromStdString(text));
+        m_w.m_config->setFolder(folder, QString::fromStdString(text));
     }
     void setItemFolder(const std::string& text) override {
         m_w.m_browser->setFolder(QString::fromStdString(text));
@@ -389,7 +389,7 @@ void TmainWindow::quit() {
 
 void TmainWindow::_exit() {
     writeFilters();
-    if (m_config->askIfSaveCheck->isChecked() && !m_session.saved()) {
+    if (m_config->preference(Preference::AskIfSaveOnQuit) && !m_session.saved()) {
         const auto answer = m_dialogs.ask(this, QMessageBox::Warning, QStringLiteral("Warning"),
                                           QString::fromLatin1(kUnsavedOnQuit),
                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -760,7 +760,7 @@ void TmainWindow::writeFilters() {
 // Item browser
 
 bool TmainWindow::askToSaveBeforeOpening() {
-    if (m_config->saveOnOpen->isChecked() && !m_session.saved()) {
+    if (m_config->preference(Preference::AskIfSaveOnOpen) && !m_session.saved()) {
         const auto answer = m_dialogs.ask(this, QMessageBox::Warning, QStringLiteral("Warning"),
                                           QString::fromLatin1(kUnsavedOnOpen),
                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);

@@ -20,8 +20,8 @@ void TmainWindow::buildBrowserAndButtons() {
             [this](const ScanRequest& request, const ItemBrowser::Progress& progress) {
                 return m_session.scan(request, progress);
             },
-        .quickOpen = [this] { return m_config->quickOpen->isChecked(); },
-        .withNames = [this] { return m_config->fileNamesOnly->isChecked(); },
+        .quickOpen = [this] { return m_config->preference(Preference::QuickOpen); },
+        .withNames = [this] { return m_config->preference(Preference::ShowItemNames); },
     };
     m_browser = new ItemBrowser(m_runner, m_dialogs, std::move(needs), this);
 

@@ -134,7 +134,7 @@ TEST_F(Browser, filtersAndAll) {
 
 TEST_F(Browser, withoutNamesTheEntriesAreFileNames) {
     w.show();
-    w.config->fileNamesOnly->setChecked(false);
+    w.configControl<QCheckBox>("fileNamesOnly")->setChecked(false);
     listFiles(w);
     EXPECT_EQ(entries(w).first(), "ammo0001.pro");
 }
@@ -188,7 +188,7 @@ TEST_F(Browser, doubleClickAndEnterOpen) {
 
 TEST_F(Browser, quickOpenOpensEachEntryTheArrowKeysReach) {
     w.show();
-    w.config->quickOpen->setChecked(true);
+    w.configControl<QCheckBox>("quickOpen")->setChecked(true);
     listFiles(w);
     select(w, "Coat - armor001.pro");
     EXPECT_EQ(w.main->openPath(), w.item("armor001.pro"));
@@ -205,7 +205,7 @@ TEST(BrowserCases, theFocusAloneChoosesNoEntry) {
         listFiles(w);
         select(w, "Knife - weapon01.pro"); // enables Open, which stays so through a scan
         listFiles(w);
-        w.config->quickOpen->setChecked(quickOpen);
+        w.configControl<QCheckBox>("quickOpen")->setChecked(quickOpen);
         ASSERT_EQ(w.control<QPushButton>("openButton")->isEnabled(), true);
         // Tab from the browse button into the list marks its first entry, selects none.
         pressKey(w.control<QToolButton>("browseButton"), Qt::Key_Tab);
@@ -226,7 +226,7 @@ TEST(BrowserCases, theFocusAloneChoosesNoEntry) {
 
 TEST_F(Browser, everyClickOnAnEntryCountsAlsoOnTheSelectedOne) {
     w.show();
-    w.config->quickOpen->setChecked(true);
+    w.configControl<QCheckBox>("quickOpen")->setChecked(true);
     listFiles(w);
     select(w, "Crate - contnr01.pro");
     ASSERT_EQ(w.main->openPath(), w.item("contnr01.pro"));
@@ -238,7 +238,7 @@ TEST_F(Browser, everyClickOnAnEntryCountsAlsoOnTheSelectedOne) {
               QString::number(get32(readAll(w.item("contnr01.pro")), 48)));
     EXPECT_TRUE(w.main->saved());
     // Without Quick open, the click enables Open.
-    w.config->quickOpen->setChecked(false);
+    w.configControl<QCheckBox>("quickOpen")->setChecked(false);
     EXPECT_FALSE(w.control<QPushButton>("openButton")->isEnabled());
     select(w, "Crate - contnr01.pro");
     EXPECT_TRUE(w.control<QPushButton>("openButton")->isEnabled());
@@ -269,7 +269,7 @@ TEST_F(Browser, aFailedOpenKeepsThePreviousItem) {
     select(w, "Crate - contnr01.pro");
     click(w.control<QPushButton>("openButton"));
     typeInto(w.control<QLineEdit>("priceField"), "1");
-    w.config->saveOnOpen->setChecked(false);
+    w.configControl<QCheckBox>("saveOnOpen")->setChecked(false);
     std::filesystem::remove(w.item("weapon01.pro"));
     select(w, "Knife - weapon01.pro");
     click(w.control<QPushButton>("openButton"));

@@ -94,11 +94,13 @@ TEST_F(ConfigWindow, looksAsLaidOutWithTheUninstallCaptionOnTwoLines) {
     EXPECT_EQ(c.size(), QSize(525, 221).expandedTo(c.minimumSizeHint()));
     EXPECT_EQ(c.minimumSize(), c.maximumSize());
     EXPECT_TRUE(c.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(c.uninstallButton->text(), "Uninstall\n(remove Windows Registry entries)");
-    EXPECT_EQ(c.configPages->tabText(0), "Preferences");
-    EXPECT_EQ(c.configPages->tabText(1), "Directories");
-    EXPECT_EQ(c.configPages->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(c.doneButton->nextInFocusChain(), c.cancelButton);
+    EXPECT_EQ(w.configControl<QPushButton>("uninstallButton")->text(),
+              "Uninstall\n(remove Windows Registry entries)");
+    EXPECT_EQ(w.configControl<QTabWidget>("configPages")->tabText(0), "Preferences");
+    EXPECT_EQ(w.configControl<QTabWidget>("configPages")->tabText(1), "Directories");
+    EXPECT_EQ(w.configControl<QTabWidget>("configPages")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w.configControl<QPushButton>("doneButton")->nextInFocusChain(),
+              w.configControl<QPushButton>("cancelButton"));
     // Every caption is shown whole, whatever font stands in for Tahoma.
     w.show();
     inOptions(w, [&] {
@@ -107,7 +109,7 @@ TEST_F(ConfigWindow, looksAsLaidOutWithTheUninstallCaptionOnTwoLines) {
                 EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->text().toStdString();
             }
         }
-        click(c.cancelButton);
+        click(w.configControl<QPushButton>("cancelButton"));
     });
 }
 
@@ -127,19 +129,16 @@ TEST(ConfigWindowCases, doneStoresEveryValueShowsTheItemAgainAndKeepsTheSavedFla
         EXPECT_FALSE(storedBool(*w.store, "Show item names").has_value());
 
         inOptions(w, [&] {
-            EXPECT_EQ(w.config->focusWidget(), w.config->doneButton);
-            click(w.config->doneButton);
+            EXPECT_EQ(w.config->focusWidget(), w.configControl<QPushButton>("doneButton"));
+            click(w.configControl<QPushButton>("doneButton"));
         });
 
         EXPECT_TRUE(w.dialogs.errors.isEmpty()) << w.dialogs.errors.join("; ").toStdString();
         EXPECT_EQ(w.config->result(), QDialog::Accepted);
         for (const auto& v : kPreferenceValues)
-            EXPECT_EQ(storedBool(*w.store, v.name),
-                      w.config->preferenceBox(v.preference)->isChecked())
-                << v.name;
+            EXPECT_EQ(storedBool(*w.store, v.name), w.config->preference(v.preference)) << v.name;
         for (const auto& v : kFolderValues)
-            EXPECT_EQ(storedString(*w.store, v.name),
-                      w.config->folderField(v.folder)->text().toStdString())
+            EXPECT_EQ(storedString(*w.store, v.name), w.config->folder(v.folder).toStdString())
                 << v.name;
         EXPECT_EQ(m.saved(), item != Item::Edited);
         EXPECT_FALSE(m.loading());
@@ -164,13 +163,14 @@ TEST_F(ConfigWindow, aNewMessageFolderRefillsTheStatisticListsButNotTheCalibres)
     const ListChoices before = choices(w);
 
     inOptions(w, [&] {
-        clickTab(w.config->configPages, 1);
+        clickTab(w.configControl<QTabWidget>("configPages"), 1);
         // A cancelled chooser leaves the field; a chosen folder is only shown.
-        click(w.config->itemLstBrowse);
-        EXPECT_EQ(w.config->itemsLstDirField->text(), QString::fromStdString(w.dir.file("files")));
+        click(w.configControl<QToolButton>("itemLstBrowse"));
+        EXPECT_EQ(w.configControl<QLineEdit>("itemsLstDirField")->text(),
+                  QString::fromStdString(w.dir.file("files")));
         w.dialogs.folders.push_back(other);
-        click(w.config->proItemBrowse);
-        EXPECT_EQ(w.config->msgDir->text(), other);
+        click(w.configControl<QToolButton>("proItemBrowse"));
+        EXPECT_EQ(w.configControl<QLineEdit>("msgDir")->text(), other);
         // The prompt is the item browser's, as for every folder chooser of the program.
         EXPECT_EQ(w.dialogs.folderPrompts,
                   QStringList(2, "Select the folder that holds the game's item files"));
@@ -212,13 +212,13 @@ TEST(ConfigWindowCases, cancelEscAndTheCloseBoxReadTheStoredValuesBack) {
         w.store->CloseKey();
 
         inOptions(w, [&] {
-            click(w.config->quickOpen);
-            EXPECT_TRUE(w.config->quickOpen->isChecked());
-            clickTab(w.config->configPages, 1);
-            clearAndType(w.config->critLstDirField, "/nowhere");
+            click(w.configControl<QCheckBox>("quickOpen"));
+            EXPECT_TRUE(w.configControl<QCheckBox>("quickOpen")->isChecked());
+            clickTab(w.configControl<QTabWidget>("configPages"), 1);
+            clearAndType(w.configControl<QLineEdit>("critLstDirField"), "/nowhere");
             switch (way) {
             case Way::CancelButton:
-                click(w.config->cancelButton);
+                click(w.configControl<QPushButton>("cancelButton"));
                 break;
             case Way::Esc:
                 press(w.config, Qt::Key_Escape);
@@ -231,10 +231,11 @@ TEST(ConfigWindowCases, cancelEscAndTheCloseBoxReadTheStoredValuesBack) {
 
         EXPECT_TRUE(w.dialogs.errors.isEmpty()) << w.dialogs.errors.join("; ").toStdString();
         EXPECT_NE(w.config->result(), QDialog::Accepted);
-        EXPECT_FALSE(w.config->quickOpen->isChecked());
+        EXPECT_FALSE(w.configControl<QCheckBox>("quickOpen")->isChecked());
         EXPECT_FALSE(storedBool(*w.store, "Quick open").has_value());
-        EXPECT_EQ(w.config->critLstDirField->text(), QString::fromStdString(w.dir.file("files")));
-        EXPECT_EQ(w.config->msgDir->text().toStdString(), other);
+        EXPECT_EQ(w.configControl<QLineEdit>("critLstDirField")->text(),
+                  QString::fromStdString(w.dir.file("files")));
+        EXPECT_EQ(w.configControl<QLineEdit>("msgDir")->text().toStdString(), other);
         EXPECT_EQ(w.main->derivedPaths().proItemMsg, joinPath(other, "pro_item.msg"));
         EXPECT_EQ(w.main->derivedPaths().crittersLst, w.file("critters.lst"));
         EXPECT_EQ(w.control<QComboBox>("statList1")->itemText(1), "Trait 0");
@@ -257,7 +258,8 @@ TEST(ConfigWindowCases, enterIsDoneUnlessAnotherButtonHasTheFocus) {
         UiWorld w;
         w.show();
         inOptions(w, [&] {
-            clickTab(w.config->configPages, std::string_view(c.focus) == "msgDir" ? 1 : 0);
+            clickTab(w.configControl<QTabWidget>("configPages"),
+                     std::string_view(c.focus) == "msgDir" ? 1 : 0);
             w.config->findChild<QWidget*>(c.focus)->setFocus();
             press(w.config, c.key);
         });
@@ -268,13 +270,13 @@ TEST(ConfigWindowCases, enterIsDoneUnlessAnotherButtonHasTheFocus) {
 TEST_F(ConfigWindow, enterOnAFolderButtonOpensTheChooser) {
     w.show();
     inOptions(w, [&] {
-        clickTab(w.config->configPages, 1);
+        clickTab(w.configControl<QTabWidget>("configPages"), 1);
         w.dialogs.folders.push_back("/games/tables");
-        w.config->SpeedButton1->setFocus();
+        w.configControl<QToolButton>("SpeedButton1")->setFocus();
         press(w.config, Qt::Key_Return);
         EXPECT_TRUE(w.config->isVisible());
-        EXPECT_EQ(w.config->invenLstDirField->text(), "/games/tables");
-        click(w.config->cancelButton);
+        EXPECT_EQ(w.configControl<QLineEdit>("invenLstDirField")->text(), "/games/tables");
+        click(w.configControl<QPushButton>("cancelButton"));
     });
 }
 
@@ -283,7 +285,8 @@ TEST_F(ConfigWindow, theMainWindowReturnsToItsPageAfterDoneAndCancel) {
     TmainWindow& m = *w.main;
     ASSERT_TRUE(m.openItemFile(w.item("armor001.pro")));
     clickTab(w.control<QTabWidget>("mainPages"), 2);
-    for (QPushButton* close : {w.config->doneButton, w.config->cancelButton}) {
+    for (QPushButton* close : {w.configControl<QPushButton>("doneButton"),
+                               w.configControl<QPushButton>("cancelButton")}) {
         SCOPED_TRACE(close->text().toStdString());
         inOptions(w, [&] {
             EXPECT_EQ(w.config->pageTag(), 2);
@@ -302,7 +305,7 @@ TEST_F(ConfigWindow, aListThatCannotBeOpenedStopsDoneAndTheWindowStillCloses) {
     const ListChoices before = choices(w);
     std::filesystem::remove(w.file("items.lst"));
 
-    inOptions(w, [&] { click(w.config->doneButton); });
+    inOptions(w, [&] { click(w.configControl<QPushButton>("doneButton")); });
     EXPECT_TRUE(w.store->currentValuesFile().empty()) << "no key may stay current";
 
     ASSERT_EQ(w.dialogs.errors.size(), 1);
@@ -321,9 +324,9 @@ TEST_F(Uninstall, answeringNoChangesNothingAndKeepsTheWindowOpen) {
     w.show();
     inOptions(w, [&] {
         w.dialogs.answers.push_back(QMessageBox::No);
-        click(w.config->uninstallButton);
+        click(w.configControl<QPushButton>("uninstallButton"));
         EXPECT_TRUE(w.config->isVisible());
-        click(w.config->cancelButton);
+        click(w.configControl<QPushButton>("cancelButton"));
     });
     ASSERT_EQ(w.dialogs.questions.size(), 1);
     EXPECT_EQ(w.dialogs.questionTitles[0], "Confirm");
@@ -345,7 +348,7 @@ TEST(UninstallCases, confirmedRemovesTheSettingsAndEndsTheProgramWithoutWritingT
         }
         inOptions(w, [&] {
             w.dialogs.answers.push_back(QMessageBox::Yes);
-            click(w.config->uninstallButton);
+            click(w.configControl<QPushButton>("uninstallButton"));
         });
         QApplication::processEvents();
 

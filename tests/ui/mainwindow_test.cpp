@@ -192,12 +192,12 @@ TEST_F(MainWindowStart, firstStartUsesTheDefaultsAndFillsTheLists) {
     const QString cwd = QString::fromStdString(w.dir.path().string());
     EXPECT_TRUE(w.dialogs.errors.isEmpty()) << w.dialogs.errors.join("; ").toStdString();
     EXPECT_EQ(w.control<QLineEdit>("dirField")->text(), cwd + "/items");
-    EXPECT_EQ(w.config->msgDir->text(), cwd + "/files");
-    EXPECT_EQ(w.config->critLstDirField->text(), cwd + "/files");
-    EXPECT_TRUE(w.config->fileNamesOnly->isChecked());
-    EXPECT_FALSE(w.config->quickOpen->isChecked());
-    EXPECT_TRUE(w.config->askIfSaveCheck->isChecked());
-    EXPECT_TRUE(w.config->saveOnOpen->isChecked());
+    EXPECT_EQ(w.configControl<QLineEdit>("msgDir")->text(), cwd + "/files");
+    EXPECT_EQ(w.configControl<QLineEdit>("critLstDirField")->text(), cwd + "/files");
+    EXPECT_TRUE(w.configControl<QCheckBox>("fileNamesOnly")->isChecked());
+    EXPECT_FALSE(w.configControl<QCheckBox>("quickOpen")->isChecked());
+    EXPECT_TRUE(w.configControl<QCheckBox>("askIfSaveCheck")->isChecked());
+    EXPECT_TRUE(w.configControl<QCheckBox>("saveOnOpen")->isChecked());
     EXPECT_EQ(w.main->derivedPaths().proItemMsg, w.file("pro_item.msg"));
     EXPECT_EQ(w.control<QComboBox>("ammoTypeList")->count(), 19);
     EXPECT_EQ(w.control<QComboBox>("statList1")->count(), 40);
@@ -302,7 +302,7 @@ TEST(ClosingCases, theUnsavedQuestionAnswersYesNoAndCancel) {
 TEST_F(Closing, quittingWithoutTheQuestionWhenItIsNotTicked) {
     showWith("contnr01.pro");
     clearAndType(w.control<QLineEdit>("priceField"), "77");
-    w.config->askIfSaveCheck->setChecked(false);
+    w.configControl<QCheckBox>("askIfSaveCheck")->setChecked(false);
     click(w.control<QPushButton>("closeButton"));
     EXPECT_TRUE(w.dialogs.questions.isEmpty());
     EXPECT_FALSE(w.main->isVisible());

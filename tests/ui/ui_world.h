@@ -78,6 +78,14 @@ public:
         return found;
     }
 
+    /// The configuration window's control of that objectName.
+    template <class T = QWidget> T* configControl(const char* name) const {
+        T* found = config->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            ADD_FAILURE() << "no control " << name;
+        return found;
+    }
+
     TempDir dir;
     std::filesystem::path oldCwd;
     std::unique_ptr<FileSettingsStore> store;
