@@ -31,12 +31,6 @@ public:
 
     const std::vector<Finding>& findings() const { return m_findings; }
 
-    QComboBox* severityFilter = nullptr;
-    QTableWidget* findingsTable = nullptr;
-    QLabel* summaryLabel = nullptr;
-    QPushButton* checkAgainButton = nullptr;
-    QPushButton* closeButton = nullptr;
-
 signals:
     /// The user asked to open an item file with the focus in a control (may be empty).
     void openRequested(const QString& path, const QString& control);
@@ -45,6 +39,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QComboBox* severityFilter = nullptr;
+    QTableWidget* findingsTable = nullptr;
+    QLabel* summaryLabel = nullptr;
+    QPushButton* checkAgainButton = nullptr;
+    QPushButton* closeButton = nullptr;
+
     void fill();
     void applyFilter();
     void openRow(int row);

@@ -35,11 +35,11 @@ TableWindow* TmainWindow::showFolderTable(const QString& folder) {
     if (!table)
         return nullptr;
     table->setAttribute(Qt::WA_DeleteOnClose);
-    table->openItem = [this](const std::string& path) {
+    connect(table, &TableWindow::openRequested, this, [this](const std::string& path) {
         raise();
         activateWindow();
         run([this, path] { openChosenItem(path); });
-    };
+    });
     table->show();
     return table;
 }

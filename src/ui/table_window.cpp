@@ -494,10 +494,10 @@ void TableWindow::applyStates(std::vector<std::pair<std::size_t, RowState>> stat
 
 void TableWindow::openCurrentRow() {
     const QModelIndex current = m_proxy->mapToSource(tableView->currentIndex());
-    if (!current.isValid() || !openItem)
+    if (!current.isValid())
         return;
     const TableRow& row = m_table->row(static_cast<std::size_t>(current.row()));
-    openItem(joinPath(m_table->source().folder, row.fileName));
+    emit openRequested(joinPath(m_table->source().folder, row.fileName));
 }
 
 void TableWindow::fillSelection() {

@@ -39,20 +39,8 @@ public:
     TableWindow& operator=(const TableWindow&) = delete;
     ~TableWindow() override;
 
-    /// Opens an item file in the editor; set by whoever opened the table.
-    std::function<void(const std::string& path)> openItem;
-
     FolderTable& table() { return *m_table; }
     QUndoStack* undoStack() const { return m_undo; }
-
-    // Controls.
-    QLineEdit* filterField = nullptr;
-    QToolButton* columnsButton = nullptr;
-    QPushButton* exportButton = nullptr;
-    QPushButton* importButton = nullptr;
-    QPushButton* saveAllButton = nullptr;
-    QTableView* tableView = nullptr;
-    QLabel* countLabel = nullptr;
 
     /// Shows only the columns that an item of the type has ("" for every column),
     /// as the column chooser's presets do.
@@ -66,11 +54,23 @@ public:
     bool setCellTexts(const std::vector<std::pair<QModelIndex, QString>>& cells,
                       const QString& what);
 
+signals:
+    /// The user asked to open an item file in the editor.
+    void openRequested(const std::string& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLineEdit* filterField = nullptr;
+    QToolButton* columnsButton = nullptr;
+    QPushButton* exportButton = nullptr;
+    QPushButton* importButton = nullptr;
+    QPushButton* saveAllButton = nullptr;
+    QTableView* tableView = nullptr;
+    QLabel* countLabel = nullptr;
+
     class RowsCommand;
     class CellDelegate;
 

@@ -62,7 +62,7 @@ TEST(CheckWindow, ctrlKOpensTheResultsAndADoubleClickOpensTheItemAtItsField) {
     UiWorld w;
     CheckWindow* check = checkWithLooksFault(w);
     ASSERT_NE(check, nullptr);
-    QTableWidget* table = check->findingsTable;
+    QTableWidget* table = named<QTableWidget>(*check, "findingsTable");
     const int row = rowOf(table, "unknown-looks");
     ASSERT_GE(row, 0) << column(table, 4).join(", ").toStdString();
     EXPECT_EQ(table->item(row, 0)->text(), "error");
@@ -112,7 +112,7 @@ TEST(CheckWindow, sortsFiltersBySeverityAndChecksAgain) {
     UiWorld w;
     CheckWindow* check = checkWithLooksFault(w);
     ASSERT_NE(check, nullptr);
-    QTableWidget* table = check->findingsTable;
+    QTableWidget* table = named<QTableWidget>(*check, "findingsTable");
     ASSERT_GT(table->rowCount(), 1);
 
     // A click on the severity header sorts by weight: errors, warnings, notes.
@@ -130,8 +130,8 @@ TEST(CheckWindow, sortsFiltersBySeverityAndChecksAgain) {
     EXPECT_EQ(severities, sorted);
 
     // Filtering by severity hides the other rows.
-    pressKey(check->severityFilter, Qt::Key_Down); // "Errors"
-    EXPECT_EQ(check->severityFilter->currentText(), "Errors");
+    pressKey(named<QComboBox>(*check, "severityFilter"), Qt::Key_Down); // "Errors"
+    EXPECT_EQ(named<QComboBox>(*check, "severityFilter")->currentText(), "Errors");
     EXPECT_FALSE(column(table, 0, true).isEmpty());
     EXPECT_LT(column(table, 0, true).size(), table->rowCount());
     for (const QString& s : column(table, 0, true))
@@ -139,7 +139,7 @@ TEST(CheckWindow, sortsFiltersBySeverityAndChecksAgain) {
 
     // Check again sees the fault mended.
     plantLooksFault(w, 1);
-    click(check->checkAgainButton);
+    click(named<QPushButton>(*check, "checkAgainButton"));
     EXPECT_EQ(rowOf(table, "unknown-looks"), -1);
-    EXPECT_FALSE(check->summaryLabel->text().isEmpty());
+    EXPECT_FALSE(named<QLabel>(*check, "summaryLabel")->text().isEmpty());
 }

@@ -76,13 +76,14 @@ protected:
         source.folder = w.items();
         source.paths = w.paths();
         win = std::make_unique<TableWindow>(source, store, dialogs, tableDialogs);
-        win->openItem = [this](const std::string& path) { opened.push_back(path); };
+        QObject::connect(win.get(), &TableWindow::openRequested,
+                         [this](const std::string& path) { opened.push_back(path); });
         win->show();
         QApplication::setActiveWindow(win.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
     }
 
-    QAbstractItemModel* model() const { return win->tableView->model(); }
+    QAbstractItemModel* model() const { return named<QTableView>(*win, "tableView")->model(); }
 
     int rowOf(const char* file) const {
         for (int r = 0; r < model()->rowCount(); ++r)
@@ -105,14 +106,14 @@ protected:
     // Clicks a cell as the user does (with Ctrl to add it to the selection).
     void clickCell(const char* file, const char* key, Qt::KeyboardModifiers mods = {}) {
         const QModelIndex i = model()->index(rowOf(file), columnIndex(key));
-        win->tableView->scrollTo(i);
-        QTest::mouseClick(win->tableView->viewport(), Qt::LeftButton, mods,
-                          win->tableView->visualRect(i).center());
+        named<QTableView>(*win, "tableView")->scrollTo(i);
+        QTest::mouseClick(named<QTableView>(*win, "tableView")->viewport(), Qt::LeftButton, mods,
+                          named<QTableView>(*win, "tableView")->visualRect(i).center());
     }
 
     void key(int k, Qt::KeyboardModifiers mods = {}) {
-        QWidget* target =
-            QApplication::focusWidget() ? QApplication::focusWidget() : win->tableView;
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                      : named<QTableView>(*win, "tableView");
         QTest::keyClick(target, static_cast<Qt::Key>(k), mods);
     }
 
@@ -121,10 +122,10 @@ protected:
                   bool toSelection = false) {
         if (!toSelection)
             clickCell(file, keyName);
-        win->tableView->setFocus();
-        QTest::keyClick(win->tableView, Qt::Key_F2);
+        named<QTableView>(*win, "tableView")->setFocus();
+        QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_F2);
         QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, win->tableView);
+        ASSERT_NE(editor, named<QTableView>(*win, "tableView"));
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return, toSelection ? Qt::ControlModifier : Qt::NoModifier);
@@ -143,8 +144,8 @@ protected:
 
 TEST_F(TableWindowTest, headerClickSortsNumbersAsNumbersAndTheFilterMatchesAsYouType) {
     const int price = columnIndex("priceField");
-    win->tableView->scrollTo(model()->index(0, price));
-    auto* header = win->tableView->horizontalHeader();
+    named<QTableView>(*win, "tableView")->scrollTo(model()->index(0, price));
+    auto* header = named<QTableView>(*win, "tableView")->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(price) + header->sectionSize(price) / 2, 5);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(fileOrder(),
@@ -152,16 +153,18 @@ TEST_F(TableWindowTest, headerClickSortsNumbersAsNumbersAndTheFilterMatchesAsYou
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(fileOrder().front(), "weapon.pro");
 
-    typeInto(win->filterField, QStringLiteral("RIF")); // the name, any letter case
+    typeInto(named<QLineEdit>(*win, "filterField"),
+             QStringLiteral("RIF")); // the name, any letter case
     EXPECT_EQ(fileOrder(), std::vector<std::string>{"weapon.pro"});
-    clearAndType(win->filterField, QStringLiteral("key.p")); // the file name
+    clearAndType(named<QLineEdit>(*win, "filterField"), QStringLiteral("key.p")); // the file name
     EXPECT_EQ(fileOrder(), std::vector<std::string>{"key.pro"});
-    EXPECT_EQ(win->countLabel->text(), QStringLiteral("1 of 4 items shown; 0 changed."));
+    EXPECT_EQ(named<QLabel>(*win, "countLabel")->text(),
+              QStringLiteral("1 of 4 items shown; 0 changed."));
 }
 
 TEST_F(TableWindowTest, aTypePresetShowsThatTypesColumnsAndIsRemembered) {
     // The button opens its menu; "&Weapon columns" is chosen by its key.
-    QMenu* menu = win->columnsButton->menu();
+    QMenu* menu = named<QToolButton>(*win, "columnsButton")->menu();
     int tries = 0;
     QTimer timer;
     timer.setSingleShot(true);
@@ -177,17 +180,17 @@ TEST_F(TableWindowTest, aTypePresetShowsThatTypesColumnsAndIsRemembered) {
         }
     });
     timer.start(0);
-    QTest::mouseClick(win->columnsButton, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(*win, "columnsButton"), Qt::LeftButton);
     EXPECT_TRUE(win->columnShown("minDmgField"));
     EXPECT_TRUE(win->columnShown("priceField"));
     EXPECT_TRUE(win->columnShown("nameField"));
     EXPECT_FALSE(win->columnShown("ACfield"));
-    win->tableView->setColumnWidth(columnIndex("priceField"), 123);
+    named<QTableView>(*win, "tableView")->setColumnWidth(columnIndex("priceField"), 123);
     win->close();
     open();
     EXPECT_FALSE(win->columnShown("ACfield"));
     EXPECT_TRUE(win->columnShown("minDmgField"));
-    EXPECT_EQ(win->tableView->columnWidth(columnIndex("priceField")), 123);
+    EXPECT_EQ(named<QTableView>(*win, "tableView")->columnWidth(columnIndex("priceField")), 123);
 }
 
 TEST_F(TableWindowTest, aCellEditsAsTheFormAndRefusesWithTheFormsMessage) {
@@ -205,7 +208,7 @@ TEST_F(TableWindowTest, aCellEditsAsTheFormAndRefusesWithTheFormsMessage) {
 
     // A list cell opens the list: choose the entry by keyboard.
     clickCell("weapon.pro", "looksList");
-    QTest::keyClick(win->tableView, Qt::Key_F2);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_F2);
     QWidget* list = QApplication::focusWidget();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
@@ -213,12 +216,13 @@ TEST_F(TableWindowTest, aCellEditsAsTheFormAndRefusesWithTheFormsMessage) {
     EXPECT_EQ(cell("weapon.pro", "looksList"), QStringLiteral("Energy Weapon"));
 
     // Undo and redo with the keyboard.
-    win->tableView->setFocus();
-    QTest::keyClick(win->tableView, Qt::Key_Z, Qt::ControlModifier);
+    named<QTableView>(*win, "tableView")->setFocus();
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cell("weapon.pro", "looksList"), QStringLiteral("Rifle"));
-    QTest::keyClick(win->tableView, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1100"));
-    QTest::keyClick(win->tableView, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1250"));
 }
 
@@ -243,11 +247,11 @@ TEST_F(TableWindowTest, addAndMultiplyCheckEveryCellFirst) {
     clickCell("weapon.pro", "priceField");
     clickCell("drug.pro", "priceField", Qt::ControlModifier);
     tableDialogs.change = NumberChange{true, 1.5};
-    QTest::keyClick(win->tableView, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1650"));
     EXPECT_EQ(cell("drug.pro", "priceField"), QStringLiteral("135"));
     tableDialogs.change = NumberChange{false, 2147483000};
-    QTest::keyClick(win->tableView, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(cell("drug.pro", "priceField"), QStringLiteral("135")); // 135 would fit, 1650 not
 }
@@ -255,19 +259,19 @@ TEST_F(TableWindowTest, addAndMultiplyCheckEveryCellFirst) {
 TEST_F(TableWindowTest, copyGivesTabSeparatedTextAndPasteTakesABlockFromASpreadsheet) {
     clickCell("weapon.pro", "weightField");
     clickCell("weapon.pro", "priceField", Qt::ShiftModifier);
-    QTest::keyClick(win->tableView, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_C, Qt::ControlModifier);
     const auto copied = readCsv(QApplication::clipboard()->text().toStdString(), '\t');
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].back(), "1100");
 
     QApplication::clipboard()->setText(QStringLiteral("11\t\"1,5\"\n12\t13\n"));
     clickCell(fileOrder()[0].c_str(), "weightField");
-    QTest::keyClick(win->tableView, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(dialogs.errors.size(), 1); // "1,5" is no price: nothing is pasted
     EXPECT_NE(model()->index(0, columnIndex("weightField")).data().toString(),
               QStringLiteral("11"));
     QApplication::clipboard()->setText(QStringLiteral("11\t15\r\n12\t13\r\n"));
-    QTest::keyClick(win->tableView, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(model()->index(0, columnIndex("weightField")).data().toString(),
               QStringLiteral("11"));
     EXPECT_EQ(model()->index(1, columnIndex("priceField")).data().toString(), QStringLiteral("13"));
@@ -277,12 +281,13 @@ TEST_F(TableWindowTest, saveAllWritesTheChangedItemsAndClosingAsksAboutTheRest) 
     typeCell("weapon.pro", "priceField", QStringLiteral("1250"));
     typeCell("key.pro", "nameField", QStringLiteral("Old Key"));
     const Bytes drug = readAll(w.item("drug.pro"));
-    QTest::keyClick(win->tableView, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
     EXPECT_EQ(get32(readAll(w.item("weapon.pro")), 48), 1250);
     EXPECT_EQ(readAll(w.item("drug.pro")), drug);
     EXPECT_NE(readText(w.proItemMsg()).find("{400}{}{Old Key}"), std::string::npos);
-    EXPECT_EQ(win->countLabel->text(), QStringLiteral("4 of 4 items shown; 0 changed."));
+    EXPECT_EQ(named<QLabel>(*win, "countLabel")->text(),
+              QStringLiteral("4 of 4 items shown; 0 changed."));
 
     typeCell("weapon.pro", "priceField", QStringLiteral("1"));
     dialogs.answers = {QMessageBox::Cancel};
@@ -297,26 +302,27 @@ TEST_F(TableWindowTest, saveAllWritesTheChangedItemsAndClosingAsksAboutTheRest) 
 
 TEST_F(TableWindowTest, enterOrDoubleClickOpensTheRowInTheEditor) {
     clickCell("drug.pro", "nameField");
-    QTest::keyClick(win->tableView, Qt::Key_Return);
+    QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_Return);
     clickCell("key.pro", "file");
     const QModelIndex i = model()->index(rowOf("key.pro"), columnIndex("file"));
-    QTest::mouseDClick(win->tableView->viewport(), Qt::LeftButton, {},
-                       win->tableView->visualRect(i).center());
+    QTest::mouseDClick(named<QTableView>(*win, "tableView")->viewport(), Qt::LeftButton, {},
+                       named<QTableView>(*win, "tableView")->visualRect(i).center());
     EXPECT_EQ(opened, (std::vector<std::string>{w.item("drug.pro"), w.item("key.pro")}));
 }
 
 TEST_F(TableWindowTest, exportAndImportWithAPreview) {
-    typeInto(win->filterField, QStringLiteral("e")); // weapon.pro, key.pro, armor.pro: "Jerkin"
+    typeInto(named<QLineEdit>(*win, "filterField"),
+             QStringLiteral("e")); // weapon.pro, key.pro, armor.pro: "Jerkin"
     const std::string out = w.dir.file("out.csv");
     dialogs.saveFiles = {QString::fromStdString(out)};
-    click(win->exportButton);
+    click(named<QPushButton>(*win, "exportButton"));
     const auto records = readCsv(readText(out));
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0][0], "file");
 
     tableDialogs.openFile = QString::fromStdString(
         w.dir.write("in.csv", "file,priceField,nameField\r\nweapon.pro,1300,Rifle\r\n"));
-    click(win->importButton);
+    click(named<QPushButton>(*win, "importButton"));
     EXPECT_EQ(tableDialogs.preview,
               QStringList{QStringLiteral("weapon.pro: priceField 1100 -> 1300")});
     EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1300"));
@@ -324,7 +330,7 @@ TEST_F(TableWindowTest, exportAndImportWithAPreview) {
 
     tableDialogs.openFile = QString::fromStdString(
         w.dir.write("bad.csv", "file,priceField\r\nweapon.pro,x\r\nghost.pro,1\r\n"));
-    click(win->importButton);
+    click(named<QPushButton>(*win, "importButton"));
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0],
               QStringLiteral("Nothing was imported; 2 problems:\n"
@@ -341,9 +347,9 @@ TEST(FolderTableFromEditor, ctrlTOpensTheFolderWithTheBrowsersFiltersAndARowOpen
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->table().rowCount(), 6u);
     EXPECT_FALSE(table->table().rowOfFile("weapon01.pro").has_value());
-    table->tableView->setFocus();
-    QTest::keyClick(table->tableView, Qt::Key_Down);
-    QTest::keyClick(table->tableView, Qt::Key_Return);
+    named<QTableView>(*table, "tableView")->setFocus();
+    QTest::keyClick(named<QTableView>(*table, "tableView"), Qt::Key_Down);
+    QTest::keyClick(named<QTableView>(*table, "tableView"), Qt::Key_Return);
     EXPECT_FALSE(u.main->openPath().empty());
     // The check's entry and the table's share the item list's context menu.
     const auto actions = u.control<QListWidget>("itemList")->actions();

@@ -20,6 +20,15 @@ class QLineEdit;
 
 namespace zantor::test {
 
+/// A window's control of that objectName, as outside checks find it; a test failure and
+/// nullptr when it has none of that type.
+template <class T> T* named(const QObject& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        ADD_FAILURE() << "no control " << name;
+    return found;
+}
+
 // Answers the windows' questions from a script and records what they showed.
 class ScriptedDialogs final : public UserDialogs {
 public:
