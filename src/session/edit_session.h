@@ -147,7 +147,7 @@ public:
     /// Checks that pro_item.msg can be read, as the window does when it reads its
     /// settings. Every save loads it afresh, so nothing is read here: a large file costs
     /// start-up nothing. Throws Error "Cannot open file %s".
-    void loadTexts() {
+    void checkTextsReadable() {
         LineBuffer::checkLoadable(m_paths.proItemMsg);
         m_lines = LineBuffer();
     }

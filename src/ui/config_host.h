@@ -21,7 +21,7 @@ public:
     /// Refills a list from its file without keeping its selection. Throws Error.
     virtual void reloadList(List list) = 0;
     /// Loads pro_item.msg again as the line buffer. Throws Error.
-    virtual void reloadTexts() = 0;
+    virtual void checkTextsReadable() = 0;
     /// Shows the open item again under the loading guard; nothing when none is open.
     virtual void showOpenItemAgain() = 0;
     /// Throws the error that the main window's handlers kept while Done wrote into it,

@@ -243,7 +243,7 @@ void TconfigWindow::_writeDirectories() {
     storeFolder(Folder::CrittersLst);
     m_host.reloadList(ConfigHost::List::MaleLooks);
     m_host.reloadList(ConfigHost::List::FemaleLooks);
-    m_host.reloadTexts();
+    m_host.checkTextsReadable();
     m_store.CloseKey();
     // The open item's names, list choices and previews come from the new files; the
     // display runs under the loading guard and leaves the saved flag as it was. The

@@ -77,7 +77,7 @@ public:
             break;
         }
     }
-    void reloadTexts() override { m_w.loadLineBuffer(); }
+    void checkTextsReadable() override { m_w.checkTextsReadable(); }
     void showOpenItemAgain() override {
         // The names, list choices and previews come from the new files; the display
         // runs under the loading guard and leaves the saved flag as it was.
@@ -355,7 +355,7 @@ void TmainWindow::_mainWindowShow() {
         const Keep keep{m_session, paths};
         readAllSettings(m_store, target, paths, currentDirectory());
     }
-    loadLineBuffer();
+    checkTextsReadable();
     fillCalibreList();
     for (QComboBox* list : {comboBox(ctl::groundArtList), comboBox(ctl::invenArtList),
                             comboBox(ctl::maleLooksList), comboBox(ctl::femaleLooksList)})
@@ -581,8 +581,8 @@ void TmainWindow::nameFieldChange() {
     notSaved();
 }
 
-void TmainWindow::loadLineBuffer() {
-    m_session.loadTexts();
+void TmainWindow::checkTextsReadable() {
+    m_session.checkTextsReadable();
 }
 
 // ---------------------------------------------------------------------------

@@ -180,7 +180,7 @@ private:
     void enablingStep();
     void groundPreview();
     void inventoryPreview();
-    void loadLineBuffer();
+    void checkTextsReadable();
     /// Replaces a list's entries (game text), keeping its selected position if asked.
     void refill(QComboBox* list, const std::vector<std::string>& entries, bool keepSelection);
     void fillList(QComboBox* list, bool keepSelection);
