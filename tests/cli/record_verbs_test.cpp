@@ -58,11 +58,8 @@ TEST(CliSet, badInputWritesNothingAndExitsWithOne) {
         {"set", path, "ACfield=3"},         // not a control of a container
         {"set", path, "weightField=heavy"}, // not a number
         {"set", path, "iTypeList=9"},       // no such entry
-        {"set", path, "nonsense"},          // not an assignment
         {"set", dir.file("none.pro"), "weightField=1"},
-        {"show"},
-        {"frobnicate"},
-    };
+    }; // calls not understood: see CliCalls
     for (const auto& args : cases) {
         const auto r = runCli(args);
         EXPECT_EQ(r.status, 1) << args.back();
