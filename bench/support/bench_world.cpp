@@ -59,7 +59,7 @@ BenchWorld::~BenchWorld() {
 }
 
 std::string BenchWorld::firstItem() const {
-    return (m_root / "items" / itemName(1)).string();
+    return (m_root / "items" / itemName(3)).string();
 }
 
 int runProcess(const std::vector<std::string>& argv, const fs::path& cwd,

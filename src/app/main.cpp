@@ -3,8 +3,17 @@
 #include "ui/editor_app.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv) {
+    // Answered before the application is made: it needs no window, nor a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::fputs("zantor " ZANTOR_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     zantor::setUpEditorApplication(app);
     zantor::EditorWindows windows(zantor::openUserSettingsStore());

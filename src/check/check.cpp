@@ -72,11 +72,17 @@ std::string inQuotes(std::string_view bytes) {
     return "\"" + decodeWindows1252(bytes) + "\"";
 }
 
-// Sorts names as the item list does: ignoring letter case, then byte for byte.
-bool listOrder(const std::string& a, const std::string& b) {
-    const std::string la = asciiLowered(a);
-    const std::string lb = asciiLowered(b);
-    return la != lb ? la < lb : a < b;
+// The rank of each file name in the item list's order of names, by the list's own sort.
+std::unordered_map<std::string, std::size_t> listRanks(std::vector<std::string> names) {
+    std::vector<ListEntry> entries;
+    entries.reserve(names.size());
+    for (std::string& name : names)
+        entries.push_back({name, std::move(name)});
+    sortEntries(entries);
+    std::unordered_map<std::string, std::size_t> ranks;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        ranks.try_emplace(std::move(entries[i].fileName), i);
+    return ranks;
 }
 
 class FolderCheck {
@@ -98,8 +104,13 @@ public:
             checkItem(item);
         crossCheck();
         checkTables();
-        std::stable_sort(m_out.begin(), m_out.end(), [](const Finding& a, const Finding& b) {
-            return listOrder(a.file, b.file);
+        std::vector<std::string> files;
+        files.reserve(m_out.size());
+        for (const Finding& f : m_out)
+            files.push_back(f.file);
+        const auto ranks = listRanks(std::move(files));
+        std::stable_sort(m_out.begin(), m_out.end(), [&](const Finding& a, const Finding& b) {
+            return ranks.at(a.file) < ranks.at(b.file);
         });
         return std::move(m_out);
     }
@@ -143,29 +154,20 @@ private:
 
     // The folder's item files, as the item list would take them, in its order of names.
     void readItems() {
-        struct Entry {
-            std::string key; // the name in lower case
-            std::string name;
-            fs::directory_entry entry;
-        };
-        std::vector<Entry> entries;
+        std::vector<ListEntry> names;
+        std::unordered_map<std::string, fs::directory_entry> entries;
         std::error_code ec;
         const fs::path folder = resolvePath(m_request.itemFolder);
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             std::string name = utf8Of(it->path().filename());
-            if (isItemFileName(name))
-                entries.push_back({asciiLowered(name), std::move(name), *it});
+            if (!isItemFileName(name))
+                continue;
+            names.push_back({name, name});
+            entries.try_emplace(std::move(name), *it);
         }
-        std::vector<std::size_t> order(entries.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const Entry& x = entries[a];
-            const Entry& y = entries[b];
-            return x.key != y.key ? x.key < y.key : x.name < y.name;
-        });
-        for (const std::size_t i : order)
-            readItemFile(entries[i].name, entries[i].entry);
+        sortEntries(names);
+        for (const ListEntry& e : names)
+            readItemFile(e.fileName, entries.at(e.fileName));
     }
 
     void readItemFile(const std::string& file, const fs::directory_entry& entry) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -14,11 +15,7 @@ namespace zantor::cli {
 
 namespace {
 
-// Exit statuses: 1 is kept for findings, so a script can tell them from a bad call.
-constexpr int kFindings = 1;
-constexpr int kBadCall = 2;
-
-struct Options {
+struct CheckCall {
     std::string folder;
     std::string msgDir;
     std::string artDir;
@@ -26,54 +23,15 @@ struct Options {
     Severity failOn = Severity::Error;
 };
 
-// Reads the arguments; an empty text when they are fine, else what is wrong.
-std::string parse(Args args, Options& o) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (a == "--json") {
-            o.json = true;
-            continue;
-        }
-        if (a == "--msg-dir" || a == "--art-dir" || a == "--fail-on") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return std::string(a) + " needs a value";
-            const std::string value(args[++i]);
-            if (a == "--msg-dir") {
-                o.msgDir = value;
-            } else if (a == "--art-dir") {
-                o.artDir = value;
-            } else if (const auto s = severityByName(value)) {
-                o.failOn = *s;
-            } else {
-                return "--fail-on takes error, warning or note, not '" + value + "'";
-            }
-        } else if (o.folder.empty() && !a.starts_with("--")) {
-            o.folder = std::string(a);
-        } else {
-            return "unexpected argument '" + std::string(a) + "'";
-        }
-    }
-    if (o.folder.empty() || o.msgDir.empty())
-        return "expected a folder and --msg-dir (see --help)";
-    try {
-        requireFolder(o.folder);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return {};
-}
-
 void printJson(const std::vector<Finding>& findings, std::ostream& out) {
-    out << "[";
-    for (std::size_t i = 0; i < findings.size(); ++i) {
-        const Finding& f = findings[i];
-        out << (i ? "," : "") << "\n  {\"file\": " << jsonString(f.file)
-            << ", \"severity\": " << jsonString(severityName(f.rule->severity))
-            << ", \"rule\": " << jsonString(f.rule->name)
-            << ", \"control\": " << jsonString(f.control)
-            << ", \"message\": " << jsonString(f.message) << "}";
-    }
-    out << (findings.empty() ? "]\n" : "\n]\n");
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Finding& f : findings)
+        list.push_back({{"file", f.file},
+                        {"severity", std::string(severityName(f.rule->severity))},
+                        {"rule", std::string(f.rule->name)},
+                        {"control", f.control},
+                        {"message", f.message}});
+    out << jsonText(list, 2) << "\n";
 }
 
 void printReport(const std::vector<Finding>& findings, std::ostream& out) {
@@ -90,26 +48,40 @@ void printReport(const std::vector<Finding>& findings, std::ostream& out) {
         << count(counts[2], "note") << "\n";
 }
 
-int runCheck(Args args, std::ostream& out, std::ostream& err) {
-    Options o;
-    if (const std::string wrong = parse(args, o); !wrong.empty()) {
-        err << "zantor-cli check: " << wrong << "\n";
-        return kBadCall;
-    }
+int runCheck(const CheckCall& call, std::ostream& out) {
+    requireFolderArgument(call.folder);
+    requireFolderArgument(call.msgDir);
+    if (!call.artDir.empty())
+        requireFolderArgument(call.artDir);
     CheckRequest request;
-    request.itemFolder = o.folder;
-    request.paths.setMsgFolder(o.msgDir);
+    request.itemFolder = call.folder;
+    request.paths.setMsgFolder(call.msgDir);
     for (const Folder f : {Folder::ItemsLst, Folder::InvenLst, Folder::CrittersLst})
-        request.paths.setFolder(f, o.artDir.empty() ? o.msgDir : o.artDir);
+        request.paths.setFolder(f, call.artDir.empty() ? call.msgDir : call.artDir);
     const std::vector<Finding> findings = checkFolder(request);
-    if (o.json)
+    if (call.json)
         printJson(findings, out);
     else
         printReport(findings, out);
     for (const Finding& f : findings)
-        if (f.rule->severity <= o.failOn)
-            return kFindings;
-    return 0;
+        if (f.rule->severity <= call.failOn)
+            return kFailed; // findings: a script tells them from a bad call by the 2
+    return kDone;
+}
+
+Work declareCheck(CLI::App& app) {
+    auto call = std::make_shared<CheckCall>();
+    app.add_option("DIR", call->folder)->required();
+    addValueOption(app, "--msg-dir", call->msgDir)->required();
+    addValueOption(app, "--art-dir", call->artDir);
+    app.add_flag("--json", call->json);
+    addReadOption(app, "--fail-on", [call](const std::string& name) {
+        const auto s = severityByName(name);
+        if (!s)
+            throw Error("takes error, warning or note, not '" + name + "'");
+        call->failOn = *s;
+    });
+    return [call](std::ostream& out, std::ostream&) { return runCheck(*call, out); };
 }
 
 std::string helpText() {
@@ -125,8 +97,9 @@ std::string helpText() {
         "  rifle02.pro: error: item ID 500 is also used by rifle01.pro [duplicate-item-id]\n"
         "With --json, prints an array of objects with \"file\", \"severity\", \"rule\",\n"
         "\"control\" (the field concerned, \"\" for the whole file) and \"message\".\n\n"
-        "Exit status: 1 when a finding at or above --fail-on (default error) is present,\n"
-        "2 for a call that is not understood, 0 otherwise.\n\nRules:\n";
+        "Exit status: 1 when a finding at or above --fail-on (default error) is present or\n"
+        "DIR, FILES or ART is not a folder, 2 for a call that is not understood, 0\n"
+        "otherwise.\n\nRules:\n";
     for (const CheckRule& r : checkRules()) {
         std::string name(r.name);
         name.resize(std::max<std::size_t>(name.size() + 1, 26), ' ');
@@ -145,6 +118,6 @@ const std::string& help() {
 } // namespace
 
 const Verb kCheckVerb{"check", "find broken references, duplicates and impossible values", help(),
-                      runCheck};
+                      declareCheck};
 
 } // namespace zantor::cli

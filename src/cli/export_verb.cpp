@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "table/table_csv.h"
 
+#include <memory>
 #include <numeric>
 #include <ostream>
 
@@ -13,46 +14,20 @@ namespace zantor::cli {
 
 namespace {
 
-int runExport(Args args, std::ostream& out, std::ostream& err) {
+struct ExportCall {
     TableSource source;
     std::string msgDir;
     std::string artDir;
     std::string output;
     std::vector<int> columns;
-    bool haveFolder = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        const bool takesValue =
-            a == "--msg-dir" || a == "--art-dir" || a == "--types" || a == "--columns" || a == "-o";
-        if (takesValue && (i + 1 >= args.size() || args[i + 1].empty())) {
-            err << "zantor-cli export: " << a << " needs a value\n";
-            return 1;
-        }
-        if (a == "--msg-dir")
-            msgDir = std::string(args[++i]);
-        else if (a == "--art-dir")
-            artDir = std::string(args[++i]);
-        else if (a == "--types")
-            source.types = typesFromList(args[++i]);
-        else if (a == "--columns")
-            columns = columnsFromList(args[++i]);
-        else if (a == "-o")
-            output = std::string(args[++i]);
-        else if (!haveFolder && !a.starts_with("-")) {
-            source.folder = std::string(a);
-            haveFolder = true;
-        } else {
-            err << "zantor-cli export: unexpected argument '" << a << "'\n";
-            return 1;
-        }
-    }
-    if (!haveFolder || msgDir.empty()) {
-        err << "zantor-cli export: expected a folder and --msg-dir (see --help)\n";
-        return 1;
-    }
-    source.paths = tablePaths(msgDir, artDir);
-    const FolderTable table(source);
-    requireAllRead(table);
+};
+
+int runExport(const ExportCall& call, std::ostream& out) {
+    TableSource source = call.source;
+    requireTableFolders(source.folder, call.msgDir, call.artDir);
+    source.paths = tablePaths(call.msgDir, call.artDir);
+    const FolderTable table = readTable(source);
+    std::vector<int> columns = call.columns;
     if (columns.empty()) {
         columns.resize(tableColumns().size());
         std::iota(columns.begin(), columns.end(), 0);
@@ -60,11 +35,24 @@ int runExport(Args args, std::ostream& out, std::ostream& err) {
     std::vector<std::size_t> rows(table.rowCount());
     std::iota(rows.begin(), rows.end(), std::size_t{0});
     const std::string csv = exportCsv(table, columns, rows);
-    if (output.empty())
+    if (call.output.empty())
         out << csv;
     else
-        writeFileAtomic(output, csv.data(), csv.size());
-    return 0;
+        about(call.output, [&] { writeFileAtomic(call.output, csv.data(), csv.size()); });
+    return kDone;
+}
+
+Work declareExport(CLI::App& app) {
+    auto call = std::make_shared<ExportCall>();
+    app.add_option("DIR", call->source.folder)->required();
+    addValueOption(app, "--msg-dir", call->msgDir)->required();
+    addValueOption(app, "--art-dir", call->artDir);
+    addReadOption(app, "--types",
+                  [call](const std::string& list) { call->source.types = typesFromList(list); });
+    addReadOption(app, "--columns",
+                  [call](const std::string& list) { call->columns = columnsFromList(list); });
+    addValueOption(app, "-o", call->output);
+    return [call](std::ostream& out, std::ostream&) { return runExport(*call, out); };
 }
 
 } // namespace
@@ -84,6 +72,6 @@ const Verb kExportVerb{
     "first), --types the item types. The art lists are read from --art-dir, by\n"
     "default FILES. Without -o the table goes to standard output. An item file that\n"
     "cannot be read is an error and nothing is written.\n",
-    runExport};
+    declareExport};
 
 } // namespace zantor::cli

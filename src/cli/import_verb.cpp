@@ -5,74 +5,62 @@
 #include "common/files.h"
 #include "table/table_csv.h"
 
+#include <memory>
 #include <ostream>
 
 namespace zantor::cli {
 
 namespace {
 
-int runImport(Args args, std::ostream& out, std::ostream& err) {
-    TableSource source;
-    source.all = true;
+struct ImportCall {
+    std::string input;
+    std::string folder;
     std::string msgDir;
     std::string artDir;
-    std::string input;
-    bool haveFolder = false;
     bool dryRun = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        const bool takesValue = a == "--msg-dir" || a == "--art-dir" || a == "--dir";
-        if (takesValue && (i + 1 >= args.size() || args[i + 1].empty())) {
-            err << "zantor-cli import: " << a << " needs a value\n";
-            return 1;
-        }
-        if (a == "--msg-dir")
-            msgDir = std::string(args[++i]);
-        else if (a == "--art-dir")
-            artDir = std::string(args[++i]);
-        else if (a == "--dir") {
-            source.folder = std::string(args[++i]);
-            haveFolder = true;
-        } else if (a == "--dry-run")
-            dryRun = true;
-        else if (input.empty() && !a.starts_with("-"))
-            input = std::string(a);
-        else {
-            err << "zantor-cli import: unexpected argument '" << a << "'\n";
-            return 1;
-        }
-    }
-    if (input.empty() || !haveFolder || msgDir.empty()) {
-        err << "zantor-cli import: expected a CSV file, --dir and --msg-dir (see --help)\n";
-        return 1;
-    }
-    const Bytes bytes = readFile(input);
-    source.paths = tablePaths(msgDir, artDir);
-    FolderTable table(source);
-    requireAllRead(table);
+};
+
+int runImport(const ImportCall& call, std::ostream& out, std::ostream& err) {
+    requireTableFolders(call.folder, call.msgDir, call.artDir);
+    const Bytes bytes = about(call.input, [&] { return readFile(call.input); });
+    TableSource source;
+    source.all = true;
+    source.folder = call.folder;
+    source.paths = tablePaths(call.msgDir, call.artDir);
+    FolderTable table = readTable(source);
     const ImportPlan plan = planImport(
         table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!plan.ok()) {
-        err << "zantor-cli import: nothing was written; " << plan.problems.size()
-            << (plan.problems.size() == 1 ? " problem:\n" : " problems:\n");
+        err << "zantor-cli import: " << call.input << ": nothing was written; "
+            << plan.problems.size() << (plan.problems.size() == 1 ? " problem:\n" : " problems:\n");
         for (const ImportProblem& p : plan.problems)
             err << "  " << p.text() << "\n";
-        return 1;
+        return kFailed;
     }
     for (const ImportChange& c : plan.changes)
         out << c.text() << "\n";
     if (plan.changes.empty())
         out << "No changes.\n";
-    if (dryRun || plan.changes.empty())
-        return 0;
+    if (call.dryRun || plan.changes.empty())
+        return kDone;
     applyImport(table, plan);
     const FolderTable::SaveReport report = table.saveAll(BatchWrite::AllOrNothing);
     if (report.failed.empty())
-        return 0;
+        return kDone;
     err << "zantor-cli import: nothing was written:\n";
     for (const auto& [file, message] : report.failed)
         err << "  " << file << ": " << message << "\n";
-    return 1;
+    return kFailed;
+}
+
+Work declareImport(CLI::App& app) {
+    auto call = std::make_shared<ImportCall>();
+    app.add_option("IN.csv", call->input)->required();
+    addValueOption(app, "--dir", call->folder)->required();
+    addValueOption(app, "--msg-dir", call->msgDir)->required();
+    addValueOption(app, "--art-dir", call->artDir);
+    app.add_flag("--dry-run", call->dryRun);
+    return [call](std::ostream& out, std::ostream& err) { return runImport(*call, out, err); };
 }
 
 } // namespace
@@ -94,6 +82,6 @@ const Verb kImportVerb{
     "was read stops the whole import), and one line is printed per changed value\n"
     "(\"rifle02.pro: priceField 1100 -> 1250\"). --dry-run prints those lines and\n"
     "writes nothing.\n",
-    runImport};
+    declareImport};
 
 } // namespace zantor::cli

@@ -4,50 +4,48 @@
 #include "common/error.h"
 #include "record/item_record.h"
 #include "session/edit_session.h"
+#include "texts/message_lookup.h"
 
+#include <memory>
 #include <ostream>
 
 namespace zantor::cli {
 
 namespace {
 
-int runList(Args args, std::ostream& out, std::ostream& err) {
+struct ListCall {
     ScanRequest request;
-    request.types.fill(true);
     DerivedPaths paths;
-    bool haveFolder = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--msg" || args[i] == "--types") && i + 1 >= args.size()) {
-            err << "zantor-cli list: " << args[i] << " needs a value\n";
-            return 1;
-        }
-        if (args[i] == "--msg") {
-            request.withNames = true;
-            paths.proItemMsg = std::string(args[++i]);
-        } else if (args[i] == "--types") {
-            request.types = typesFromList(args[++i]);
-        } else if (!haveFolder) {
-            request.folder = std::string(args[i]);
-            haveFolder = true;
-        } else {
-            err << "zantor-cli list: unexpected argument '" << args[i] << "'\n";
-            return 1;
-        }
-    }
-    if (!haveFolder) {
-        err << "zantor-cli list: expected a folder (see --help)\n";
-        return 1;
-    }
+};
+
+int runList(const ListCall& call, std::ostream& out, std::ostream& err) {
+    const ScanRequest& request = call.request;
+    requireFolderArgument(request.folder);
+    if (request.withNames) // read here, so that an error in it names it
+        about(call.paths.proItemMsg, [&] { currentMessages(call.paths.proItemMsg); });
     EditSession session;
-    session.setPaths(paths);
+    session.setPaths(call.paths);
     const ScanResult result = session.scan(request);
     for (const auto& e : result.entries)
         out << e.text << "\n";
     if (!result.error.empty()) {
-        err << "zantor-cli list: " << result.error << "\n";
-        return 1;
+        err << "zantor-cli list: " << aboutPath(request.folder, result.error) << "\n";
+        return kFailed;
     }
-    return 0;
+    return kDone;
+}
+
+Work declareList(CLI::App& app) {
+    auto call = std::make_shared<ListCall>();
+    call->request.types.fill(true);
+    app.add_option("DIR", call->request.folder)->required();
+    addReadOption(app, "--msg", [call](const std::string& file) {
+        call->request.withNames = true;
+        call->paths.proItemMsg = file;
+    });
+    addReadOption(app, "--types",
+                  [call](const std::string& list) { call->request.types = typesFromList(list); });
+    return [call](std::ostream& out, std::ostream& err) { return runList(*call, out, err); };
 }
 
 } // namespace
@@ -60,7 +58,8 @@ const Verb kListVerb{
     "line. With --msg each entry is the item's name from FILE (usually pro_item.msg),\n"
     "\" - \" and the file name; without it the file name alone. --types lists only the\n"
     "named item types (all seven by default). A file that cannot be read stops the\n"
-    "listing: the entries before it are printed and the exit status is 1.\n",
-    runList};
+    "listing: the entries before it are printed and the exit status is 1. A DIR that\n"
+    "is not a folder is an error.\n",
+    declareList};
 
 } // namespace zantor::cli

@@ -3,19 +3,22 @@
 #include "cli/cli.h"
 #include "texts/message_lookup.h"
 
+#include <memory>
 #include <ostream>
 
 namespace zantor::cli {
 
 namespace {
 
-int runLookup(Args args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 2) {
-        err << "zantor-cli lookup: expected a message file and an id (see --help)\n";
-        return 1;
-    }
-    out << lookupMessage(std::string(args[0]), args[1]) << '\n';
-    return 0;
+Work declareLookup(CLI::App& app) {
+    auto file = std::make_shared<std::string>();
+    auto id = std::make_shared<std::string>();
+    app.add_option("FILE.msg", *file)->required();
+    app.add_option("ID", *id)->required();
+    return [file, id](std::ostream& out, std::ostream&) {
+        out << about(*file, [&] { return lookupMessage(*file, *id); }) << '\n';
+        return kDone;
+    };
 }
 
 } // namespace
@@ -27,6 +30,6 @@ const Verb kLookupVerb{
     "(line breaks of a text over several lines included), then one line feed; an id\n"
     "without an entry prints the empty line. ID is compared byte for byte: \"0100\" is\n"
     "not \"100\". A file that cannot be read is an error.\n",
-    runLookup};
+    declareLookup};
 
 } // namespace zantor::cli

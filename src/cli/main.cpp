@@ -2,12 +2,15 @@
 // zantor-cli: the editor's core for modders' scripts.
 #include "cli/cli.h"
 #include "common/error.h"
+#include "common/files.h"
 #include "platform/system.h"
 #include "texts/message_lookup.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -23,16 +26,97 @@ void overview(std::ostream& out) {
     for (const Verb* v : kVerbs)
         out << "  " << v->name << std::string(10 - std::min<std::size_t>(9, v->name.size()), ' ')
             << v->summary << "\n";
-    out << "\nRun 'zantor-cli VERB --help' for the arguments of a verb.\n";
+    out << "\nRun 'zantor-cli VERB --help' for the arguments of a verb, 'zantor-cli --version'\n"
+           "for the version. Exit status: 0 done, 1 refused or failed, 2 a call that is not\n"
+           "understood.\n";
+}
+
+bool wantsHelp(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
+// Every verb's arguments are read by the same parser: anything it does not understand
+// stops the call before any work, with status 2.
+int runVerb(const Verb& verb, std::vector<std::string> args) {
+    const std::string name = "zantor-cli " + std::string(verb.name);
+    CLI::App app{"", name};
+    app.set_help_flag(); // each verb's help is its own text, printed before parsing
+    const Work work = verb.declare(app);
+    std::reverse(args.begin(), args.end()); // the parser takes them last first
+    try {
+        app.parse(args);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << name << ": " << e.what() << " (see --help)\n";
+        return kBadCall;
+    }
+    try {
+        // A verb is one operation: each message file is read once for it.
+        const OneReadingPerOperation oneReading;
+        return work(std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << name << ": " << e.what() << "\n";
+        return kFailed;
+    }
+}
+
+// True when `path` stands in `message` as a path of its own, not as part of a word.
+bool names(std::string_view message, std::string_view path) {
+    const auto bounds = [](char c) { return c == ' ' || c == '\'' || c == '"' || c == '('; };
+    const auto ends = [](char c) {
+        return c == ' ' || c == '\'' || c == '"' || c == ':' || c == ')' || c == '/' || c == '\\' ||
+               c == ',';
+    };
+    for (std::size_t at = message.find(path); !path.empty() && at != std::string_view::npos;
+         at = message.find(path, at + 1)) {
+        const std::size_t end = at + path.size();
+        if ((at == 0 || bounds(message[at - 1])) && (end == message.size() || ends(message[end])))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
-bool wantsHelp(Args args) {
-    for (auto a : args)
-        if (a == "--help" || a == "-h")
-            return true;
-    return false;
+CLI::Option* addValueOption(CLI::App& app, const std::string& name, std::string& value) {
+    return app.add_option(name, value)
+        ->check(CLI::Validator(
+            [](const std::string& v) {
+                return v.empty() ? std::string("needs a value") : std::string();
+            },
+            "", "not empty"));
+}
+
+CLI::Option* addReadOption(CLI::App& app, const std::string& name,
+                           std::function<void(const std::string&)> take) {
+    return app.add_option_function<std::string>(
+        name, [name, take = std::move(take)](const std::string& value) {
+            try {
+                take(value);
+            } catch (const Error& e) {
+                throw CLI::ValidationError(name, e.what());
+            }
+        });
+}
+
+std::string aboutPath(std::string_view path, std::string_view message) {
+    if (path.empty() || names(message, path))
+        return std::string(message);
+    return std::string(path) + ": " + std::string(message);
+}
+
+void requireLookable(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = pathFromUtf8(path);
+    if (std::filesystem::status(p, ec).type() == std::filesystem::file_type::none &&
+        ec == std::errc::filename_too_long)
+        about(path, [&] { throwIoError(ENAMETOOLONG, p); });
+}
+
+void requireFolderArgument(const std::string& folder) {
+    requireLookable(folder);
+    if (!isFolder(folder))
+        throw Error(folder + ": not a folder");
 }
 
 std::string jsonString(std::string_view text) {
@@ -49,30 +133,30 @@ std::string jsonText(const nlohmann::ordered_json& value, int indent) {
 int main(int argc, char** argv) {
     using namespace zantor::cli;
     zantor::platform::useBinaryStandardStreams();
-    const std::vector<std::string> words = zantor::platform::commandLineArguments(argc, argv);
-    const std::vector<std::string_view> args(words.begin(), words.end());
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        overview(args.empty() ? std::cerr : std::cout);
-        return args.empty() ? 1 : 0;
+    const std::vector<std::string> args = zantor::platform::commandLineArguments(argc, argv);
+    if (args.empty()) {
+        overview(std::cerr);
+        return kBadCall;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        overview(std::cout);
+        return kDone;
+    }
+    if (args[0] == "--version") {
+        std::cout << "zantor-cli " << ZANTOR_VERSION << "\n";
+        return kDone;
     }
     for (const Verb* v : kVerbs) {
         if (v->name != args[0])
             continue;
-        const Args rest = std::span(args).subspan(1);
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (wantsHelp(rest)) {
             std::cout << v->help;
-            return 0;
+            return kDone;
         }
-        try {
-            // A verb is one operation: each message file is read once for it.
-            const zantor::OneReadingPerOperation oneReading;
-            return v->run(rest, std::cout, std::cerr);
-        } catch (const std::exception& e) {
-            std::cerr << "zantor-cli " << v->name << ": " << e.what() << "\n";
-            return 1;
-        }
+        return runVerb(*v, rest);
     }
     std::cerr << "zantor-cli: unknown verb '" << args[0] << "'\n";
     overview(std::cerr);
-    return 1;
+    return kBadCall;
 }

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "record/controls.h"
 #include "record/field_value.h"
+#include "record/item_file.h"
 #include "record/value_form.h"
 #include "session/edit_session.h"
 #include "session/reference_names.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -74,9 +76,11 @@ struct Shown {
         : session(policy), paths(dirs.paths()), form(paths) {
         session.setPaths(paths);
     }
-    void open(const std::string& path) {
-        session.open(path);
-        session.display(form);
+    /// Reads the item file and displays it; an error names the item file, or the
+    /// folder of the text tables for one met while looking names up.
+    void open(const std::string& path, const TextFolders& dirs) {
+        about(path, [&] { session.open(path); });
+        about(dirs.given() ? dirs.msg : path, [&] { session.display(form); });
         session.markSaved();
     }
     EditSession session;
@@ -120,57 +124,66 @@ nlohmann::ordered_json namesJson(const Names& names) {
     return json;
 }
 
-// Takes "--msg-dir DIR" or "--art-dir DIR" at args[i]; false when args[i] is neither.
-bool takeFolder(Args args, std::size_t& i, TextFolders& dirs) {
-    std::string* target = args[i] == "--msg-dir"   ? &dirs.msg
-                          : args[i] == "--art-dir" ? &dirs.art
-                                                   : nullptr;
-    if (!target)
-        return false;
-    if (i + 1 >= args.size() || args[i + 1].empty())
-        throw Error(std::string(args[i]) + " needs a folder");
-    *target = std::string(args[++i]);
-    return true;
+// Fails naming the first folder of the text tables or art lists that is not there.
+void requireFolders(const TextFolders& dirs) {
+    if (dirs.given())
+        requireFolderArgument(dirs.msg);
+    if (!dirs.art.empty() && dirs.art != dirs.msg)
+        requireFolderArgument(dirs.art);
 }
 
-int runShow(Args args, std::ostream& out, std::ostream& err) {
-    std::string file;
-    TextFolders dirs;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (takeFolder(args, i, dirs))
-            continue;
-        if (!file.empty()) {
-            err << "zantor-cli show: expected one item file (see --help)\n";
-            return 1;
-        }
-        file = std::string(args[i]);
+// The file's length; a file that is not an item (cut off inside its type's part, longer
+// than an item of its type byte, or of no item type) is refused rather than shown as one.
+std::uintmax_t requireItemFile(const std::string& file, Shown& s, const TextFolders& dirs) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(resolvePath(file), ec);
+    const std::string cutOff = ioMessage(kReadBeyondEnd);
+    try {
+        s.open(file, dirs);
+    } catch (const Error& e) {
+        if (e.what() != aboutPath(file, cutOff))
+            throw;
+        throw Error(file + ": not an item file: cut off after " + std::to_string(size) +
+                    " bytes (" + cutOff + ")");
     }
-    if (file.empty()) {
-        err << "zantor-cli show: expected one item file (see --help)\n";
-        return 1;
-    }
-    if (!dirs.art.empty() && !dirs.given()) {
-        err << "zantor-cli show: --art-dir needs --msg-dir\n";
-        return 1;
-    }
+    const ItemRecord& record = s.session.record();
+    if (!record.type)
+        throw Error(file + ": not an item file: type byte " +
+                    std::to_string(record.header[kTypeByteOffset]) + " is no item type (0 to 6)");
+    const std::size_t itemSize = itemFileBytes(record).size();
+    if (size != itemSize)
+        throw Error(file + ": not an item file: " + std::to_string(size) + " bytes where a " +
+                    std::string(record.typeName()) + " has " + std::to_string(itemSize));
+    return size;
+}
+
+int runShow(const std::string& file, TextFolders dirs, std::ostream& out) {
+    requireFolders(dirs);
     if (dirs.art.empty())
         dirs.art = dirs.msg;
     Shown s(dirs);
-    s.open(file);
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(resolvePath(file), ec);
+    const std::uintmax_t size = requireItemFile(file, s, dirs);
     nlohmann::ordered_json shown;
     shown["type"] = std::string(s.session.record().typeName());
     shown["fields"] = fieldsJson(s.form);
     if (dirs.given())
-        shown["names"] = namesJson(shownNames(s));
+        shown["names"] = about(dirs.msg, [&] { return namesJson(shownNames(s)); });
     shown["size"] = size;
     // The version the session read, hashed before the read: a change in between makes a
     // later --if-unchanged refuse.
     shown["sha256"] = s.session.version().sha256;
     // Printed only once complete: a failure part way prints nothing.
     out << jsonText(shown, 2) << "\n";
-    return 0;
+    return kDone;
+}
+
+Work declareShow(CLI::App& app) {
+    auto file = std::make_shared<std::string>();
+    auto dirs = std::make_shared<TextFolders>();
+    app.add_option("FILE.pro", *file)->required();
+    CLI::Option* msg = addValueOption(app, "--msg-dir", dirs->msg);
+    addValueOption(app, "--art-dir", dirs->art)->needs(msg);
+    return [file, dirs](std::ostream& out, std::ostream&) { return runShow(*file, *dirs, out); };
 }
 
 // One CONTROL=VALUE as a change of the item's field, checked by the field's rules; a
@@ -192,41 +205,21 @@ FieldChange changeOf(const ItemRecord& record, std::string_view control, const s
     return {field, storedOfPosition(*field, checkedPosition(*field, value, toInt(value)))};
 }
 
-int runSet(Args args, std::ostream& out, std::ostream& err) {
+struct SetCall {
     std::string file;
     std::string saveAs;
     std::optional<std::string> ifUnchanged;
     bool force = false;
     TextFolders dirs;
-    std::vector<std::string_view> assignments;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--force") {
-            force = true;
-        } else if (args[i] == "--save-as") {
-            if (i + 1 >= args.size()) {
-                err << "zantor-cli set: --save-as needs a file name\n";
-                return 1;
-            }
-            saveAs = std::string(args[++i]);
-        } else if (args[i] == "--if-unchanged") {
-            if (i + 1 >= args.size()) {
-                err << "zantor-cli set: --if-unchanged needs the sha256 that show prints\n";
-                return 1;
-            }
-            ifUnchanged = std::string(args[++i]);
-        } else if (args[i] == "--msg-dir") {
-            takeFolder(args, i, dirs);
-        } else if (file.empty() && args[i].find('=') == std::string_view::npos) {
-            file = std::string(args[i]);
-        } else {
-            assignments.push_back(args[i]);
-        }
-    }
-    if (file.empty()) {
-        err << "zantor-cli set: expected an item file (see --help)\n";
-        return 1;
-    }
-    if (!saveAs.empty() && !force) {
+    std::vector<std::string> assignments;
+};
+
+int runSet(const SetCall& call, std::ostream& out, std::ostream& err) {
+    const std::string& file = call.file;
+    const std::string& saveAs = call.saveAs;
+    const TextFolders& dirs = call.dirs;
+    requireFolders(dirs);
+    if (!saveAs.empty() && !call.force) {
         // Save As never replaces a file without being told to, nor one whose name
         // differs only in letter case, which the game would read in its place.
         const std::string inTheWay = EditSession::fileInTheWay(saveAs, true);
@@ -238,31 +231,54 @@ int runSet(Args args, std::ostream& out, std::ostream& err) {
     }
     EditSession session(SavePolicy{.writeTexts = dirs.given()});
     session.setPaths(dirs.paths());
-    session.open(file);
+    about(file, [&] { session.open(file); });
     ItemPatch patch;
-    for (const std::string_view a : assignments) {
-        const auto eq = a.find('=');
-        if (eq == std::string_view::npos || eq == 0)
-            throw Error("expected CONTROL=VALUE, got '" + std::string(a) + "'");
-        const std::string_view control = a.substr(0, eq);
-        const std::string value(a.substr(eq + 1));
-        if (control == ctl::nameField || control == ctl::descField) {
-            if (!dirs.given())
-                throw Error(std::string(control) + " needs --msg-dir");
-            (control == ctl::nameField ? patch.name : patch.description) = value;
-        } else {
-            patch.fields.push_back(changeOf(session.record(), control, value));
+    about(file, [&] {
+        for (const std::string_view a : call.assignments) {
+            const auto eq = a.find('=');
+            const std::string_view control = a.substr(0, eq);
+            const std::string value(a.substr(eq + 1));
+            if (control == ctl::nameField || control == ctl::descField) {
+                if (!dirs.given())
+                    throw Error(std::string(control) + " needs --msg-dir");
+                (control == ctl::nameField ? patch.name : patch.description) = value;
+            } else {
+                patch.fields.push_back(changeOf(session.record(), control, value));
+            }
         }
-    }
+    });
     // Right before the save, so that nothing written since the caller read it is lost.
-    if (ifUnchanged && !session.isUnchangedFrom(*ifUnchanged)) {
+    if (call.ifUnchanged && !session.isUnchangedFrom(*call.ifUnchanged)) {
         err << "zantor-cli set: " << file
             << " is no longer the file that was read (its sha256 differs); nothing written\n";
-        return 1;
+        return kFailed;
     }
-    if (!session.savePatch(patch, saveAs.empty() ? SaveKind::Save : SaveKind::SaveAs, saveAs))
+    const bool written = about(saveAs.empty() ? file : saveAs, [&] {
+        return session.savePatch(patch, saveAs.empty() ? SaveKind::Save : SaveKind::SaveAs, saveAs);
+    });
+    if (!written)
         out << file << ": no change; nothing written\n";
-    return 0;
+    return kDone;
+}
+
+Work declareSet(CLI::App& app) {
+    auto call = std::make_shared<SetCall>();
+    app.add_option("FILE.pro", call->file)->required();
+    app.add_option("CONTROL=VALUE", call->assignments)
+        ->check(CLI::Validator(
+            [](const std::string& a) {
+                const auto eq = a.find('=');
+                return eq == std::string::npos || eq == 0
+                           ? "expected CONTROL=VALUE, got '" + a + "'"
+                           : std::string();
+            },
+            "", "CONTROL=VALUE"));
+    addValueOption(app, "--save-as", call->saveAs);
+    app.add_flag("--force", call->force);
+    addValueOption(app, "--msg-dir", call->dirs.msg);
+    addReadOption(app, "--if-unchanged",
+                  [call](const std::string& hash) { call->ifUnchanged = hash; });
+    return [call](std::ostream& out, std::ostream& err) { return runSet(*call, out, err); };
 }
 
 } // namespace
@@ -270,12 +286,13 @@ int runSet(Args args, std::ostream& out, std::ostream& err) {
 const Verb kShowVerb{
     "show", "print an item file's fields as the editor shows them (JSON)",
     "Usage: zantor-cli show FILE.pro [--msg-dir DIR [--art-dir DIR]]\n\n"
-    "Prints one JSON object: \"type\" (the item type name, \"\" for an unknown type),\n"
+    "Prints one JSON object: \"type\" (the item type name),\n"
     "\"fields\" (every control the item's type shows, keyed by control name: an edit\n"
     "as its text, a list as its position, -1 when a fixed list has no entry for the\n"
     "stored value), \"size\" (the file's length in bytes) and \"sha256\" (the hash of\n"
     "its bytes, for set --if-unchanged). A default ammunition\n"
-    "of 17821695 shows as 0, as in the editor.\n\n"
+    "of 17821695 shows as 0, as in the editor. A file that is not an item (cut off,\n"
+    "longer than an item of its type, or of a type byte above 6) is refused.\n\n"
     "With --msg-dir, also \"names\": what the editor shows beside the fields of the\n"
     "item's pages, keyed by control name: nameField and descField from pro_item.msg,\n"
     "materialNameField, damageTypeNameField, ammoTypeNameFIeld (proto.msg),\n"
@@ -286,7 +303,7 @@ const Verb kShowVerb{
     "--msg-dir folder and the lists and previews from the --art-dir folder, by default\n"
     "the same. Texts are decoded from Windows-1252. A file that cannot be read is an\n"
     "error.\n",
-    runShow};
+    declareShow};
 
 const Verb kSetVerb{
     "set", "change fields of an item file and save it as the editor does",
@@ -312,6 +329,6 @@ const Verb kSetVerb{
     "changed, replaced or removed it since it was read.\n"
     "Nothing is written when a control or a number is not valid, when a list value\n"
     "is beyond what the field stores, or for iTypeList (Save never writes it).\n",
-    runSet};
+    declareSet};
 
 } // namespace zantor::cli

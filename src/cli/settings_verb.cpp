@@ -7,7 +7,6 @@
 #include "settings/file_settings_store.h"
 #include "settings/settings.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <iomanip>
 #include <memory>
@@ -96,22 +95,13 @@ void printPaths(std::ostream& out, SettingsStore& store, std::string_view cwd) {
         out << "  " << std::left << std::setw(18) << name << jsonString(*path) << "\n";
 }
 
-int runSettings(Args args, std::ostream& out, std::ostream& err) {
+// `storeRoot` is empty for the editor's own store.
+int runSettings(const std::string& storeRoot, std::ostream& out) {
     std::optional<std::filesystem::path> root;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--store" && i + 1 < args.size() && !root) {
-            root = pathFromUtf8(args[++i]);
-            continue;
-        }
-        err << "zantor-cli settings: unexpected argument '" << args[i] << "' (see --help)\n";
-        return 1;
-    }
-    if (root) {
+    if (!storeRoot.empty()) {
         // A store the system cannot even look for is an error, not a store without values.
-        std::error_code ec;
-        if (std::filesystem::status(*root, ec).type() == std::filesystem::file_type::none &&
-            ec == std::errc::filename_too_long)
-            throwIoError(ENAMETOOLONG, *root);
+        requireLookable(storeRoot);
+        root = pathFromUtf8(storeRoot);
     }
     const std::unique_ptr<SettingsStore> owned =
         root ? std::make_unique<FileSettingsStore>(*root) : openUserSettingsStore();
@@ -134,7 +124,13 @@ int runSettings(Args args, std::ostream& out, std::ostream& err) {
     store.CloseKey();
     out << "\nDerived paths:\n";
     printPaths(out, store, cwd);
-    return 0;
+    return kDone;
+}
+
+Work declareSettings(CLI::App& app) {
+    auto root = std::make_shared<std::string>();
+    addValueOption(app, "--store", *root);
+    return [root](std::ostream& out, std::ostream&) { return runSettings(*root, out); };
 }
 
 } // namespace
@@ -151,6 +147,6 @@ const Verb kSettingsVerb{
     "  --store DIR   read the file store with this root folder instead of the editor's\n"
     "                store (on Windows the registry, HKEY_CURRENT_USER; elsewhere\n"
     "                zantor-store in $XDG_CONFIG_HOME, else in ~/.config)\n",
-    runSettings};
+    declareSettings};
 
 } // namespace zantor::cli

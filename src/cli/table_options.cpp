@@ -15,9 +15,19 @@ DerivedPaths tablePaths(const std::string& msgDir, const std::string& artDir) {
     return p;
 }
 
-void requireAllRead(const FolderTable& table) {
+void requireTableFolders(const std::string& folder, const std::string& msgDir,
+                         const std::string& artDir) {
+    requireFolderArgument(folder);
+    requireFolderArgument(msgDir);
+    if (!artDir.empty())
+        requireFolderArgument(artDir);
+}
+
+FolderTable readTable(const TableSource& source) {
+    // The folders are there: what fails now is the text table the names come from.
+    FolderTable table = about(source.paths.proItemMsg, [&] { return FolderTable(source); });
     if (table.readProblems().empty())
-        return;
+        return table;
     std::string text = "some item files could not be read:";
     for (const std::string& p : table.readProblems())
         text += "\n  " + p;

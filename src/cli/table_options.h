@@ -10,7 +10,12 @@ namespace zantor::cli {
 /// editor forms them (the art lists from the message folder when `artDir` is empty).
 DerivedPaths tablePaths(const std::string& msgDir, const std::string& artDir);
 
-/// Fails with the files that could not be read, so that no item is silently left out.
-void requireAllRead(const FolderTable& table);
+/// Fails naming the first of the folders that is not there (`artDir` may be empty).
+void requireTableFolders(const std::string& folder, const std::string& msgDir,
+                         const std::string& artDir);
+
+/// The table of the source's folder; fails with the files that could not be read, so
+/// that no item is silently left out.
+FolderTable readTable(const TableSource& source);
 
 } // namespace zantor::cli

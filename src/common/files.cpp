@@ -31,9 +31,13 @@ std::string utf8Of(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-void requireFolder(const std::string& folder) {
+bool isFolder(const std::string& folder) {
     std::error_code ec;
-    if (!fs::is_directory(resolvePath(folder), ec))
+    return fs::is_directory(resolvePath(folder), ec);
+}
+
+void requireFolder(const std::string& folder) {
+    if (!isFolder(folder))
         throw Error("'" + folder + "' is not a folder");
 }
 

@@ -58,6 +58,9 @@ std::filesystem::path resolvePath(const FilePath& path);
 /// True when a regular file (not a folder) exists at the resolved path.
 bool fileExists(const FilePath& path);
 
+/// True when a folder exists at the resolved path.
+bool isFolder(const std::string& folder);
+
 /// Throws Error "'<folder>' is not a folder" unless a folder exists at the resolved
 /// path: a mistyped folder is an error where a whole folder is asked for, not an
 /// empty one.

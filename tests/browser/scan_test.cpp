@@ -227,6 +227,6 @@ TEST(CliList, printsTheBrowsersEntries) {
     r = runCli({"list", w.items, "--types", "misc"});
     EXPECT_EQ(r.out, "misc0001.pro\n");
     r = runCli({"list", w.items, "--types", "shield"});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2); // a call not understood
     EXPECT_NE(r.err.find("unknown item type 'shield'"), std::string::npos);
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "browser/scan.h"
 #include "check/check.h"
 #include "check_world.h"
 #include "support/temp_dir.h"
@@ -6,7 +7,6 @@
 #include "texts/line_buffer.h"
 #include "texts/message_lookup.h"
 
-#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -94,13 +94,37 @@ TEST(CheckFolder, findingsAreGroupedByFileInTheListsOrder) {
     for (std::size_t i = 0; i < files.size(); ++i)
         for (std::size_t j = i + 1; j < files.size(); ++j)
             EXPECT_NE(files[i], files[j]) << "findings of " << files[i] << " are split";
-    const auto lower = [](std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    for (std::size_t i = 1; i < files.size(); ++i)
-        EXPECT_LE(lower(files[i - 1]), lower(files[i]));
+    std::vector<ListEntry> listed;
+    for (const auto& file : files)
+        listed.push_back({file, file});
+    sortEntries(listed);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(files[i], listed[i].fileName);
+}
+
+// The item list sorts as a reader expects, not by bytes: "Éclair" before "Fang".
+TEST(CheckFolder, readsAndReportsFilesInTheItemListsOrder) {
+    TempDir dir;
+    CheckWorld world;
+    const Bytes box = world.items.at("box.pro");
+    for (const char* name : {"zeta.pro", "Fang.pro", "\u00C9clair.pro", "apple.pro"})
+        world.items[name] = Bytes(10, 0); // too short: one note each
+    world.items["\u00C9p\u00E9e.pro"] = box;
+    world.items["Flail.pro"] = box;
+    std::vector<std::string> got;
+    for (const auto& f : checkFolder(world.write(dir)))
+        got.push_back(f.file + " " + std::string(f.rule->name));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{
+                  "apple.pro skipped-file",
+                  "\u00C9clair.pro skipped-file",
+                  "\u00C9p\u00E9e.pro duplicate-item-id", // the later of the two copies of box.pro
+                  "\u00C9p\u00E9e.pro shared-text-id",
+                  "Fang.pro skipped-file",
+                  "Flail.pro duplicate-item-id",
+                  "Flail.pro shared-text-id",
+                  "zeta.pro skipped-file",
+              }));
 }
 
 TEST(CheckFolder, duplicateIdNamesTheFileThatHadItFirst) {

@@ -67,9 +67,9 @@ TEST(CliCheck, jsonPrintsAnArrayOfFindings) {
     TempDir dir;
     auto r = runCli(with(checkArgs(dir, {"unknown-looks"}), {"--json"}));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "[\n  {\"file\": \"weapon.pro\", \"severity\": \"error\", \"rule\": "
-                     "\"unknown-looks\", \"control\": \"looksList\", \"message\": \"Looks 11 is "
-                     "not in the list (0 to 10)\"}\n]\n");
+    EXPECT_EQ(r.out, "[\n  {\n    \"file\": \"weapon.pro\",\n    \"severity\": \"error\",\n"
+                     "    \"rule\": \"unknown-looks\",\n    \"control\": \"looksList\",\n"
+                     "    \"message\": \"Looks 11 is not in the list (0 to 10)\"\n  }\n]\n");
     TempDir clean;
     r = runCli(with(checkArgs(clean, {}), {"--json"}));
     EXPECT_EQ(r.status, 0);
@@ -82,7 +82,6 @@ TEST(CliCheck, aCallNotUnderstoodExitsWithTwo) {
     const std::vector<std::vector<std::string>> cases{
         {"check", args[1]},
         {"check", "--msg-dir", args[3]},
-        {"check", dir.file("none"), "--msg-dir", args[3]},
         with(args, {"--fail-on", "fatal"}),
         with(args, {"--fail-on"}),
         with(args, {"extra"}),
@@ -93,6 +92,10 @@ TEST(CliCheck, aCallNotUnderstoodExitsWithTwo) {
         EXPECT_NE(r.err.find("zantor-cli check: "), std::string::npos) << c.back();
         EXPECT_TRUE(r.out.empty());
     }
+    // A folder that is not there is no finding, but fails the call all the same.
+    const auto r = runCli({"check", dir.file("none"), "--msg-dir", args[3]});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zantor-cli check: " + dir.file("none") + ": not a folder\n");
 }
 
 TEST(CliCheck, helpListsEveryRule) {

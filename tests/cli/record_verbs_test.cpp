@@ -89,11 +89,8 @@ TEST(CliSet, badInputWritesNothingAndExitsWithOne) {
         {"set", path, "iTypeList=9"},           // no such entry
         {"set", path, "groundArtList=-1"},      // no such entry
         {"set", path, "invenArtList=16777216"}, // beyond the 3 bytes it is stored in
-        {"set", path, "nonsense"},              // not an assignment
         {"set", dir.file("none.pro"), "weightField=1"},
-        {"show"},
-        {"frobnicate"},
-    };
+    }; // calls not understood: see CliCalls
     for (const auto& args : cases) {
         const auto r = runCli(args);
         EXPECT_EQ(r.status, 1) << args.back();

@@ -50,10 +50,8 @@ TEST(CliExport, writesAHeaderOfControlNamesAndOneRowPerItem) {
 TEST(CliExport, badArgumentsAndUnreadableItemsAreErrors) {
     TableWorld w;
     w.dir.write("items/short.pro", Bytes(58, 0));
+    // Calls not understood: see CliCalls.
     const std::vector<std::vector<std::string>> cases{
-        {"export", w.items()},
-        {"export", w.items(), "--msg-dir", w.files(), "--columns", "priceField,nope"},
-        {"export", w.items(), "--msg-dir", w.files(), "--types", "gun"},
         {"export", w.items(), "--msg-dir", w.dir.file("nowhere")},
         {"export", w.items(), "--msg-dir", w.files()}, // short.pro cannot be read
         {"export", w.dir.file("nowhere"), "--msg-dir", w.files()},
@@ -117,8 +115,9 @@ TEST(CliImport, anyProblemWritesNothingAndListsEachWithRecordAndColumn) {
     const auto r = import(w, csv);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "zantor-cli import: nothing was written; 1 problem:\n"
-                     "  record 1, bogus: unknown column\n");
+    EXPECT_EQ(r.err, "zantor-cli import: " + csv +
+                         ": nothing was written; 1 problem:\n"
+                         "  record 1, bogus: unknown column\n");
     const std::string csv2 = w.dir.write("bad2.csv", "file,priceField,ACfield,statList3\n"
                                                      "weapon.pro,12x0,,\n"
                                                      "drug.pro,1,,luck\n"
@@ -128,13 +127,15 @@ TEST(CliImport, anyProblemWritesNothingAndListsEachWithRecordAndColumn) {
                                                      "key.pro\n");
     const auto r2 = import(w, csv2);
     EXPECT_EQ(r2.status, 1);
-    EXPECT_EQ(r2.err, "zantor-cli import: nothing was written; 6 problems:\n"
-                      "  record 2, priceField: '12x0' is not a valid integer value\n"
-                      "  record 3, statList3: 'luck' is ambiguous: 2 entries of statList3 read so\n"
-                      "  record 4, file: unknown item file 'ghost.pro'\n"
-                      "  record 5, file: 'weapon.pro' is already given in record 2\n"
-                      "  record 6, ACfield: key items have no ACfield: the cell must be empty\n"
-                      "  record 7: the record has 1 cells, the header 4\n");
+    EXPECT_EQ(r2.err,
+              "zantor-cli import: " + csv2 +
+                  ": nothing was written; 6 problems:\n"
+                  "  record 2, priceField: '12x0' is not a valid integer value\n"
+                  "  record 3, statList3: 'luck' is ambiguous: 2 entries of statList3 read so\n"
+                  "  record 4, file: unknown item file 'ghost.pro'\n"
+                  "  record 5, file: 'weapon.pro' is already given in record 2\n"
+                  "  record 6, ACfield: key items have no ACfield: the cell must be empty\n"
+                  "  record 7: the record has 1 cells, the header 4\n");
     EXPECT_EQ(w.snapshot(), before);
 }
 

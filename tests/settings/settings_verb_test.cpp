@@ -93,8 +93,8 @@ TEST(CliSettings, badArgumentsFailAndHelpDescribesTheVerb) {
              {"settings", "--store", "a", "--store", "b"},
          }) {
         const auto r = runCli(args);
-        EXPECT_EQ(r.status, 1) << args.back();
-        EXPECT_TRUE(has(r.err, "zantor-cli settings: unexpected argument")) << r.err;
+        EXPECT_EQ(r.status, 2) << args.back(); // a call not understood
+        EXPECT_TRUE(r.err.starts_with("zantor-cli settings: ")) << r.err;
     }
     const auto r = runCli({"settings", "--help"});
     EXPECT_EQ(r.status, 0);

@@ -88,7 +88,7 @@ TEST(CliLookup, errorsGoToStandardErrorWithStatusOne) {
     EXPECT_TRUE(r.out.empty());
     EXPECT_TRUE(has(r.err, "File not found")) << r.err;
     r = runCli({"lookup", w.dir.file("pro_item.msg")});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2); // a call not understood
     EXPECT_FALSE(r.err.empty());
     r = runCli({"lookup", "--help"});
     EXPECT_EQ(r.status, 0);
@@ -144,10 +144,10 @@ TEST(CliShow, namesOnlyWithAMessageFolderThatCanBeRead) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(has(r.out, "\"names\""));
     r = runCli({"show", item, "--art-dir", w.msg});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2); // a call not understood
     r = runCli({"show", item, "--msg-dir", w.dir.file("nowhere")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(has(r.err, "Invalid filename")) << r.err;
+    EXPECT_TRUE(has(r.err, w.dir.file("nowhere") + ": not a folder")) << r.err;
 }
 
 TEST(CliSet, writesTheNameAndDescriptionFirstAsSaveDoes) {
@@ -199,8 +199,7 @@ TEST(CliSet, nothingIsWrittenWhenAnInputIsBad) {
         {"set", item, "--msg-dir", w.msg, "descField=\u4E00"}, // no byte in the code page
         {"set", item, "--msg-dir", w.msg, "nameField=Dagger", "priceField=cheap"},
         {"set", item, "--msg-dir", w.msg, "textIDfield=abc"},
-        {"set", item, "--msg-dir"},
-    };
+    }; // calls not understood: see CliCalls
     for (const auto& args : cases) {
         const auto r = runCli(args);
         EXPECT_EQ(r.status, 1) << args.back();
