@@ -14,7 +14,7 @@
 #include "texts/art.h"
 #include "texts/encoding.h"
 #include "texts/item_texts.h"
-#include "texts/message_lookup.h"
+#include "texts/message_snapshot.h"
 #include "texts/references.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "texts/encoding.h"
 #include "texts/line_split.h"
-#include "texts/message_lookup.h"
+#include "texts/message_snapshot.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // zantor-cli: the editor's core for modders' scripts.
 #include "cli/cli.h"
 #include "common/error.h"
-#include "platform/system.h"
-#include "texts/message_lookup.h"
+#include "common/system.h"
+#include "texts/message_cache.h"
 
 #include <algorithm>
 #include <array>
@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
         }
         try {
             // A verb is one operation: each message file is read once for it.
-            const zantor::OneReadingPerOperation oneReading;
+            zantor::MessageCache messages(zantor::MessageCache::Lifetime::OneOperation);
+            const zantor::UseMessageCache useMessages(messages);
             return v->run(rest, std::cout, std::cerr);
         } catch (const std::exception& e) {
             std::cerr << "zantor-cli " << v->name << ": " << e.what() << "\n";

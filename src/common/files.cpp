@@ -3,7 +3,7 @@
 #include "common/files.h"
 
 #include "common/error.h"
-#include "platform/file_commit.h"
+#include "common/file_commit.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/system.h"
+#include "common/system.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/numbers.h"
-#include "platform/system.h"
+#include "common/system.h"
 
 #include <algorithm>
 #include <cstdlib>

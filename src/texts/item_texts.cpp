@@ -5,6 +5,8 @@
 #include "common/numbers.h"
 #include "texts/encoding.h"
 #include "texts/line_split.h"
+#include "texts/message_cache.h"
+#include "texts/message_diff.h"
 #include "texts/message_lookup.h"
 
 #include <optional>
