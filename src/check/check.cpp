@@ -35,13 +35,10 @@ namespace {
 struct Table {
     std::string name;
     std::string path;
-    Bytes bytes;
-    std::optional<MessageSnapshot> messages;
+    std::optional<MessageSnapshot> messages; // holds the file's bytes: one copy of them
     bool read = false;
 
-    std::string_view text() const {
-        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    }
+    std::string_view text() const { return messages ? messages->fileBytes() : std::string_view(); }
 };
 
 struct ArtList {
@@ -118,10 +115,9 @@ private:
     }
 
     Table readTable(const std::string& path) {
-        Table t{fileName(path), path, {}, std::nullopt, false};
+        Table t{fileName(path), path, std::nullopt, false};
         try {
-            t.bytes = readFile(path);
-            t.messages.emplace(MessageSnapshot::fromBytes(t.text()));
+            t.messages.emplace(readFileWithin(path, kTextTableLimit));
             t.read = true;
         } catch (const Error& e) {
             add(t.name, path, "unreadable-file", "", e.what(), false);

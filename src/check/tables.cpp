@@ -4,6 +4,7 @@
 #include "check/check.h"
 #include "common/numbers.h"
 #include "texts/encoding.h"
+#include "texts/line_index.h"
 #include "texts/line_split.h"
 #include "texts/message_snapshot.h"
 
@@ -22,22 +23,11 @@ namespace {
 constexpr char kEndOfFile = 0x1A; // the lookup reads no further
 constexpr std::string_view kCrLf = "\r\n";
 
-struct Line {
-    std::size_t start;
-    std::string_view text;
-    std::string_view lineBreak;
-};
-
 class TableCheck {
 public:
     TableCheck(std::string_view name, std::string_view bytes, std::vector<Finding>& out)
-        : m_name(name), m_bytes(bytes), m_text(bytes.substr(0, bytes.find(kEndOfFile))),
-          m_out(out) {
-        forEachLine(m_text, [&](std::string_view line, std::string_view lineBreak) {
-            m_lines.push_back(
-                {static_cast<std::size_t>(line.data() - m_text.data()), line, lineBreak});
-        });
-    }
+        : m_name(name), m_bytes(bytes), m_text(bytes.substr(0, bytes.find(kEndOfFile))), m_out(out),
+          m_lines(m_text) {}
 
     void run(std::span<const TextIdUse> itemTexts, const MessageSnapshot* table) {
         groups();
@@ -50,10 +40,27 @@ public:
             writeBack(itemTexts, *table);
         }
         lineBreaks();
+        // The findings left out of a rule's list, counted on one line after them.
+        for (const auto& [rule, count] : m_perRule)
+            if (count > kShownPerRule)
+                m_out.push_back({std::string(m_name),
+                                 {},
+                                 &checkRule(rule),
+                                 {},
+                                 std::to_string(count - kShownPerRule) + " more like the above",
+                                 false,
+                                 m_lastShown[rule] + 1});
     }
 
 private:
+    // A hostile table could give a finding on each of millions of lines: each rule lists
+    // its first hundred and a count of the rest.
+    static constexpr std::size_t kShownPerRule = 100;
+
     void add(std::string_view rule, std::size_t lineIndex, const std::string& message) {
+        if (++m_perRule[rule] > kShownPerRule)
+            return;
+        m_lastShown[rule] = lineIndex;
         m_out.push_back({std::string(m_name),
                          {},
                          &checkRule(rule),
@@ -63,11 +70,7 @@ private:
                          lineIndex + 1});
     }
 
-    std::size_t lineAt(std::size_t pos) const {
-        const auto it = std::upper_bound(m_lines.begin(), m_lines.end(), pos,
-                                         [](std::size_t p, const Line& l) { return p < l.start; });
-        return it == m_lines.begin() ? 0 : static_cast<std::size_t>(it - m_lines.begin() - 1);
-    }
+    std::size_t lineAt(std::size_t pos) const { return m_lines.lineAt(pos); }
 
     // The id of an entry line: what stands between its first "{" and the next "}" (or
     // `end`), or nothing for a line that does not begin with "{".
@@ -89,7 +92,7 @@ private:
     }
 
     std::string entryOf(std::size_t lineIndex) const {
-        const auto id = leadingId(m_lines[lineIndex].text);
+        const auto id = leadingId(m_lines.line(lineIndex));
         return id ? " of entry " + decodeWindows1252(*id) : std::string();
     }
 
@@ -103,15 +106,14 @@ private:
             const std::size_t close = m_text.find('}', open + 1);
             const std::size_t end = close == std::string_view::npos ? m_text.size() : close;
             std::vector<std::string> hidden;
-            std::size_t lastLine = lineAt(open);
-            for (std::size_t i = lineAt(open) + 1; i < m_lines.size() && m_lines[i].start < end;
-                 ++i) {
+            const std::size_t line = lineAt(open);
+            std::size_t lastLine = line;
+            for (std::size_t i = line + 1; i < m_lines.size() && m_lines.start(i) < end; ++i) {
                 lastLine = i;
-                const std::size_t rest = end - m_lines[i].start;
-                if (const auto id = leadingId(m_lines[i].text, rest))
+                const std::size_t rest = end - m_lines.start(i);
+                if (const auto id = leadingId(m_lines.line(i), rest))
                     hidden.emplace_back(*id);
             }
-            const std::size_t line = lineAt(open);
             const std::string_view content = m_text.substr(open + 1, end - open - 1);
             if (close == std::string_view::npos) {
                 add("unclosed-brace", line, "\"{\" is never closed: it hides " + idList(hidden));
@@ -132,7 +134,7 @@ private:
     // lookup's text ended at the first "}".
     void closingBraces() {
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            const std::string_view line = m_lines[i].text;
+            const std::string_view line = m_lines.line(i);
             if (!leadingId(line))
                 continue;
             std::size_t p = 0;
@@ -156,9 +158,8 @@ private:
     }
 
     void duplicateIds() {
-        m_firstLine.reserve(m_lines.size());
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            const std::string_view line = m_lines[i].text;
+            const std::string_view line = m_lines.line(i);
             const auto id = leadingId(line);
             if (!id || line.find('}') == std::string_view::npos)
                 continue;
@@ -210,7 +211,7 @@ private:
         const std::string nameLine = "{" + use.textId + "}{}{" + name + "}";
         const std::vector<std::size_t> candidates = entryLines(use.textId);
         const auto at = std::find_if(candidates.begin(), candidates.end(), [&](std::size_t i) {
-            return m_lines[i].text == nameLine || equalIgnoringCase(m_lines[i].text, nameLine);
+            return m_lines.line(i) == nameLine || equalIgnoringCase(m_lines.line(i), nameLine);
         });
         const auto save = [&] { return "Save of " + use.file; };
         if (at == candidates.end()) {
@@ -220,7 +221,7 @@ private:
             return;
         }
         const std::size_t i = *at;
-        if (m_lines[i].text != nameLine || m_lines[i].lineBreak != kCrLf)
+        if (m_lines.line(i) != nameLine || m_lines.lineBreak(i) != kCrLf)
             add("write-back-differs", i,
                 save() + " would write this name line as " + decodeWindows1252(nameLine) +
                     " ended by CR LF");
@@ -229,7 +230,7 @@ private:
         const std::string entry = "{" + descId + "}{}{" + description + "}";
         forEachLine(entry, [&](std::string_view l, std::string_view) { expected.push_back(l); });
         const bool follows =
-            i + 1 < m_lines.size() && m_lines[i + 1].text.starts_with("{" + descId + "}");
+            i + 1 < m_lines.size() && m_lines.line(i + 1).starts_with("{" + descId + "}");
         if (!follows) {
             if (!description.empty())
                 add("write-back-differs", i,
@@ -239,7 +240,7 @@ private:
         }
         bool same = i + expected.size() < m_lines.size();
         for (std::size_t k = 0; same && k < expected.size(); ++k)
-            same = m_lines[i + 1 + k].text == expected[k] && m_lines[i + 1 + k].lineBreak == kCrLf;
+            same = m_lines.line(i + 1 + k) == expected[k] && m_lines.lineBreak(i + 1 + k) == kCrLf;
         if (!same)
             add("write-back-differs", i + 1,
                 save() + " would write the description entry " + descId + " over these lines as " +
@@ -267,7 +268,9 @@ private:
     std::string_view m_bytes;
     std::string_view m_text; // as far as the lookup reads
     std::vector<Finding>& m_out;
-    std::vector<Line> m_lines;
+    LineIndex m_lines;                                   // of m_text
+    std::map<std::string_view, std::size_t> m_perRule;   // findings of each rule
+    std::map<std::string_view, std::size_t> m_lastShown; // the line of its last one listed
     std::set<std::size_t> m_braceLines; // lines that already have a brace-in-text finding
     // The line of each entry id, and the lines of the ids that appear again (in order).
     std::unordered_map<std::string_view, std::size_t> m_firstLine;

@@ -3,6 +3,7 @@
 #include "cli/table_options.h"
 #include "common/error.h"
 #include "common/files.h"
+#include "table/csv.h"
 #include "table/table_csv.h"
 
 #include <ostream>
@@ -46,7 +47,7 @@ int runImport(Args args, std::ostream& out, std::ostream& err) {
         err << "zantor-cli import: expected a CSV file, --dir and --msg-dir (see --help)\n";
         return 1;
     }
-    const Bytes bytes = readFile(input);
+    const Bytes bytes = readCsvFile(input);
     source.paths = tablePaths(msgDir, artDir);
     FolderTable table(source);
     requireAllRead(table);

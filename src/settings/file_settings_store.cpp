@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,9 @@ bool parseBool(std::string_view text) {
     }
 }
 
+// The largest values file read, far above what the editor writes (a few kilobytes).
+constexpr SizeLimit kSettingsFileLimit{std::uint64_t{4} << 20, "a settings file"};
+
 Values::iterator findValue(Values& values, std::string_view name) {
     for (auto it = values.begin(); it != values.end(); ++it)
         if (equalIgnoringAsciiCase(it->name, name))
@@ -164,7 +168,10 @@ StoredValue parseLine(std::string_view line) {
 
 Values parseValues(std::string_view text, const fs::path& file) {
     Values values;
-    int lineNumber = 0;
+    // The names met so far, in lower case: a name given twice is found at once, not by
+    // looking over every value before it.
+    std::unordered_set<std::string> names;
+    std::size_t lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
         const auto end = text.find('\n');
@@ -174,7 +181,7 @@ Values parseValues(std::string_view text, const fs::path& file) {
             continue;
         try {
             StoredValue v = parseLine(line);
-            if (findValue(values, v.name) != values.end())
+            if (!names.insert(asciiLowered(v.name)).second)
                 throw Damage{"the value '" + v.name +
                              "' is given twice (letter case does not count)"};
             values.push_back(std::move(v));
@@ -206,7 +213,9 @@ Values loadValues(const fs::path& file) {
         return {};
     Bytes data;
     try {
-        data = readFile(file);
+        data = readFileWithin(file, kSettingsFileLimit);
+    } catch (const FileTooLarge&) {
+        throw; // it names the file and says why
     } catch (const Error& e) {
         throw Error("Cannot read the settings file \"" + utf8Of(file) + "\": " + e.what());
     }

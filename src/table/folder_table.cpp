@@ -143,11 +143,8 @@ std::size_t utf8Length(std::string_view text) {
 
 // The Windows-1252 text of a name or description, refused as the form refuses it.
 std::string itemText(std::string_view text, bool isName) {
-    const std::string_view what = isName ? "name" : "description";
-    if (isName && text.find_first_of("\r\n") != std::string_view::npos)
-        throw Error("The name is one line: it cannot hold a line break");
-    checkStorable(text, what);
-    return encodeWindows1252Exactly(text, what);
+    checkEntryText(text, isName ? EntryText::Name : EntryText::Description);
+    return encodeWindows1252Exactly(text, isName ? "name" : "description");
 }
 
 // A description's line breaks as the entry holds them: CR LF, however they were typed.

@@ -110,12 +110,14 @@ MessageSnapshot::MessageSnapshot(MessageSnapshot&&) noexcept = default;
 MessageSnapshot& MessageSnapshot::operator=(MessageSnapshot&&) noexcept = default;
 MessageSnapshot::~MessageSnapshot() = default;
 
-MessageSnapshot::MessageSnapshot(const std::string& path) : MessageSnapshot(readFile(path)) {}
+MessageSnapshot::MessageSnapshot(const std::string& path)
+    : MessageSnapshot(readFileWithin(path, kTextTableLimit)) {}
 
 MessageSnapshot::MessageSnapshot(const std::string& path, std::size_t firstPart)
     : m_part(std::max<std::size_t>(firstPart, 1)), m_firstGroupEnd(std::make_unique<Index>()) {
     // What the file is, from an opening of its own: each part read is checked against it.
     readFilePart(path, 0, nullptr, 0, m_identity);
+    checkFileSize(path, m_identity.size, kTextTableLimit);
     if (m_identity.size == 0)
         return;
     const auto size = static_cast<std::size_t>(m_identity.size);
@@ -162,7 +164,7 @@ MessageSnapshot::More MessageSnapshot::readPart() const {
     const std::size_t got = readFilePart(m_path, have, m_room.get() + have, part, now);
     if (now != m_identity || got != part) {
         // Changed since its first part was read: the parts would not make one file.
-        m_whole = readFile(m_path);
+        m_whole = readFileWithin(m_path, kTextTableLimit);
         m_read = asText(m_whole);
         m_room.reset();
         m_path.clear();

@@ -12,6 +12,10 @@
 
 namespace zantor {
 
+/// The largest message file read, far above any real game's text table (a few hundred
+/// kilobytes): a larger one is refused by its size before it is read.
+inline constexpr SizeLimit kTextTableLimit{std::uint64_t{64} << 20, "a text table"};
+
 // A message file read once, for answering many ids: lookup(id) gives what
 // lookupMessageIn gives for the file's bytes as they were read. The index of its brace
 // groups grows as lookups need it: a few ids near the start of a large file cost
@@ -19,7 +23,8 @@ namespace zantor {
 class MessageSnapshot {
 public:
     /// Reads the file. Throws Error with the run-time I/O message ("File not found",
-    /// "Invalid filename" for a missing folder, ...); no file stays open.
+    /// "Invalid filename" for a missing folder, ...), FileTooLarge over kTextTableLimit;
+    /// no file stays open.
     explicit MessageSnapshot(const std::string& path);
     /// Reads the first `firstPart` bytes of the file, and the rest as far as lookups
     /// need it, checking first each time that the file is still the one read (see

@@ -42,3 +42,34 @@ TEST(Csv, writtenRecordsReadBack) {
     EXPECT_EQ(readCsv(csvRecord(fields, '\t', "\n"), '\t'), Records{fields});
     EXPECT_EQ(readCsv(csvRecord({""}) + csvRecord({"x"})), (Records{{""}, {"x"}}));
 }
+
+// Hostile texts are refused by the limits, naming the record (and the cell), before
+// they cost memory of their own for every tiny record or cell.
+TEST(Csv, textsBeyondTheLimitsAreRefusedNamingTheRecord) {
+    const std::string bigCell(kLargestCsvCell + 1, 'x');
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"file,name\r\nA.pro," + bigCell + "\r\n",
+         "CSV record 2: cell 2 holds more than 65536 bytes"},
+        {"\"" + bigCell + "\"\r\n", "CSV record 1: cell 1 holds more than 65536 bytes"},
+        {std::string(kMostCsvCellsInRecord, ',') + "\r\n", "CSV record 1: more than 1024 cells"},
+        {[] {
+             std::string rows;
+             for (std::size_t r = 0; r < kMostCsvCells / 4 + 1; ++r)
+                 rows += ",,,\n";
+             return rows;
+         }(),
+         "CSV record 262145: the text holds more than 1048576 cells"},
+        {std::string(kCsvFileLimit.bytes + 1, '\n'),
+         "The CSV text has 16777217 bytes, too many for a CSV file (at most 16777216)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(test::errorOf([&] { readCsv(c.text); }), c.error) << c.error;
+    // At the limits, nothing is refused.
+    EXPECT_EQ(readCsv("a," + std::string(kLargestCsvCell, 'y')).front().back().size(),
+              kLargestCsvCell);
+    EXPECT_EQ(readCsv(std::string(kMostCsvCellsInRecord - 1, ',')).front().size(),
+              kMostCsvCellsInRecord);
+}

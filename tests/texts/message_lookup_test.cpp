@@ -128,10 +128,14 @@ TEST(MessageLookup, findsAFileWhoseNameDiffersInLetterCase) {
 TEST(MessageLookup, reportsTheRunTimeErrorWhenTheFileCannotBeRead) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "folder.msg");
+    // A sparse table of 2 GB is refused by its size: none of it is read.
+    const std::string sparse = dir.write("sparse.msg", std::string());
+    std::filesystem::resize_file(sparse, std::uintmax_t{2} << 30);
     const std::vector<std::pair<std::string, std::string>> cases{
         {dir.file("missing.msg"), "File not found"},
         {dir.file("no-folder/proto.msg"), "Invalid filename"},
         {dir.file("folder.msg"), "File access denied"},
+        {sparse, sparse + ": 2147483648 bytes, too large for a text table (at most 67108864)"},
     };
     for (const auto& [path, message] : cases) {
         try {
@@ -142,6 +146,12 @@ TEST(MessageLookup, reportsTheRunTimeErrorWhenTheFileCannotBeRead) {
         }
         try {
             MessageSnapshot snapshot(path);
+            ADD_FAILURE() << path;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), message) << path;
+        }
+        try {
+            MessageSnapshot inParts(path, 64);
             ADD_FAILURE() << path;
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), message) << path;
