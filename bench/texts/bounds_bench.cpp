@@ -191,7 +191,7 @@ BENCHMARK(checkEmptyLines)->Arg(8 << 20)->Arg(16 << 20)->Unit(benchmark::kMillis
 BENCHMARK(checkDuplicateEntries)->Arg(8 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(refuseSparseTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(settingsFile)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(csvEmptyCells)->Arg(512 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(csvEmptyCells)->Arg(2 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(csvExportRows)->Arg(4 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
          {"checkEmptyLines/16777216", "checkEmptyLines/8388608"},
          {"checkDuplicateEntries/16777216", "checkDuplicateEntries/8388608"},
          {"settingsFile/20000", "settingsFile/10000"},
-         {"csvEmptyCells/1048576", "csvEmptyCells/524288"},
+         {"csvEmptyCells/4194304", "csvEmptyCells/2097152"},
          {"csvExportRows/8388608", "csvExportRows/4194304"}});
     std::error_code ec;
     fs::remove_all(folder(), ec);

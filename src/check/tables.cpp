@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <set>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace zantor {
@@ -82,13 +80,39 @@ private:
         return line.substr(1, close == std::string_view::npos ? close : close - 1);
     }
 
-    static std::string idList(const std::vector<std::string>& ids) {
+    // The ids a group hides: the first hundred named, the rest counted.
+    struct Hidden {
+        std::vector<std::string> ids;
+        std::size_t more = 0;
+        void add(std::string_view id) {
+            if (ids.size() < kShownPerRule)
+                ids.emplace_back(id);
+            else
+                ++more;
+        }
+        bool empty() const { return ids.empty(); }
+    };
+
+    static std::string idList(const Hidden& hidden) {
+        const auto& ids = hidden.ids;
         if (ids.empty())
             return "no entry";
         std::string s = ids.size() == 1 ? "the entry " : "the entries ";
         for (std::size_t i = 0; i < ids.size(); ++i)
             s += (i ? ", " : "") + decodeWindows1252(ids[i]);
+        if (hidden.more > 0)
+            s += " and " + std::to_string(hidden.more) + " more";
         return s;
+    }
+
+    // True the first time a line gets a brace-in-text finding.
+    bool firstBraceFinding(std::size_t line) {
+        if (m_braceLines.empty())
+            m_braceLines.resize(m_lines.size());
+        if (m_braceLines[line])
+            return false;
+        m_braceLines[line] = true;
+        return true;
     }
 
     std::string entryOf(std::size_t lineIndex) const {
@@ -105,14 +129,14 @@ private:
                 return;
             const std::size_t close = m_text.find('}', open + 1);
             const std::size_t end = close == std::string_view::npos ? m_text.size() : close;
-            std::vector<std::string> hidden;
+            Hidden hidden;
             const std::size_t line = lineAt(open);
             std::size_t lastLine = line;
             for (std::size_t i = line + 1; i < m_lines.size() && m_lines.start(i) < end; ++i) {
                 lastLine = i;
                 const std::size_t rest = end - m_lines.start(i);
                 if (const auto id = leadingId(m_lines.line(i), rest))
-                    hidden.emplace_back(*id);
+                    hidden.add(*id);
             }
             const std::string_view content = m_text.substr(open + 1, end - open - 1);
             if (close == std::string_view::npos) {
@@ -123,8 +147,7 @@ private:
                 add("unclosed-brace", line,
                     "\"{\" is not closed on its line: it runs on to line " +
                         std::to_string(lastLine + 1) + " and hides " + idList(hidden));
-            else if (content.find('{') != std::string_view::npos &&
-                     m_braceLines.insert(line).second)
+            else if (content.find('{') != std::string_view::npos && firstBraceFinding(line))
                 add("brace-in-text", line, "\"{\" inside the text" + entryOf(line));
             pos = close + 1;
         }
@@ -149,39 +172,68 @@ private:
                 text = line.substr(open + 1, close - open - 1);
                 p = close + 1;
             }
-            if (closed == 3 && line.find('}', p) != std::string_view::npos &&
-                m_braceLines.insert(i).second)
+            if (closed == 3 && line.find('}', p) != std::string_view::npos && firstBraceFinding(i))
                 add("brace-in-text", i,
                     "\"}\" inside the text" + entryOf(i) + " ends it early: it reads \"" +
                         decodeWindows1252(text) + "\"");
         }
     }
 
+    // The id of the entry line `line` (one that begins with "{" and holds a "}").
+    std::optional<std::string_view> entryId(std::size_t line) const {
+        const std::string_view text = m_lines.line(line);
+        if (text.find('}') == std::string_view::npos)
+            return std::nullopt;
+        return leadingId(text);
+    }
+
+    static std::uint32_t hashOf(std::string_view id) {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>{}(id));
+    }
+
+    // The entry lines sorted by the hash of their id, then by line: the lines of one id
+    // stand together, in file order. Eight bytes an entry line, where a map of ids would
+    // cost several times the line itself.
     void duplicateIds() {
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            const std::string_view line = m_lines.line(i);
-            const auto id = leadingId(line);
-            if (!id || line.find('}') == std::string_view::npos)
-                continue;
-            const auto [it, isNew] = m_firstLine.try_emplace(*id, i);
-            if (!isNew) {
-                m_laterLines.emplace(*id, i);
-                add("duplicate-message-id", i,
-                    "id " + decodeWindows1252(*id) + " appears again; the entry on line " +
-                        std::to_string(it->second + 1) + " wins");
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            if (const auto id = entryId(i))
+                m_entries.push_back({hashOf(*id), static_cast<std::uint32_t>(i)});
+        std::sort(m_entries.begin(), m_entries.end());
+        // Each later line with the line whose entry wins, reported in file order.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> later;
+        for (std::size_t from = 0; from < m_entries.size();) {
+            std::size_t to = from + 1;
+            while (to < m_entries.size() && m_entries[to].hash == m_entries[from].hash)
+                ++to;
+            // Ids of one hash, usually one: each line goes with the first of its id.
+            std::vector<std::pair<std::string_view, std::uint32_t>> firsts;
+            for (std::size_t k = from; k < to; ++k) {
+                const std::uint32_t line = m_entries[k].line;
+                const std::string_view id = *entryId(line);
+                const auto first = std::find_if(firsts.begin(), firsts.end(),
+                                                [&](const auto& f) { return f.first == id; });
+                if (first == firsts.end())
+                    firsts.emplace_back(id, line);
+                else
+                    later.emplace_back(line, first->second);
             }
+            from = to;
         }
+        std::sort(later.begin(), later.end());
+        for (const auto& [line, first] : later)
+            add("duplicate-message-id", line,
+                "id " + decodeWindows1252(*entryId(line)) + " appears again; the entry on line " +
+                    std::to_string(first + 1) + " wins");
     }
 
     // The lines that begin with an entry of this id, in file order.
     std::vector<std::size_t> entryLines(std::string_view id) const {
         std::vector<std::size_t> lines;
-        if (const auto first = m_firstLine.find(id); first != m_firstLine.end()) {
-            lines.push_back(first->second);
-            const auto [from, to] = m_laterLines.equal_range(id);
-            for (auto it = from; it != to; ++it)
-                lines.push_back(it->second);
-        }
+        const std::uint32_t hash = hashOf(id);
+        auto it = std::lower_bound(m_entries.begin(), m_entries.end(), Entry{hash, 0});
+        for (; it != m_entries.end() && it->hash == hash; ++it)
+            if (entryId(it->line) == id)
+                lines.push_back(it->line);
         return lines;
     }
 
@@ -271,10 +323,14 @@ private:
     LineIndex m_lines;                                   // of m_text
     std::map<std::string_view, std::size_t> m_perRule;   // findings of each rule
     std::map<std::string_view, std::size_t> m_lastShown; // the line of its last one listed
-    std::set<std::size_t> m_braceLines; // lines that already have a brace-in-text finding
-    // The line of each entry id, and the lines of the ids that appear again (in order).
-    std::unordered_map<std::string_view, std::size_t> m_firstLine;
-    std::multimap<std::string_view, std::size_t> m_laterLines;
+    std::vector<bool> m_braceLines; // lines that already have a brace-in-text finding
+    // Every entry line by the hash of its id (see duplicateIds).
+    struct Entry {
+        std::uint32_t hash;
+        std::uint32_t line;
+        auto operator<=>(const Entry&) const = default;
+    };
+    std::vector<Entry> m_entries;
 };
 
 } // namespace

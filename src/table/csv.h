@@ -18,7 +18,7 @@ using CsvRecord = std::vector<std::string>;
 inline constexpr SizeLimit kCsvFileLimit{std::uint64_t{16} << 20, "a CSV file"};
 inline constexpr std::size_t kLargestCsvCell = std::size_t{64} << 10;
 inline constexpr std::size_t kMostCsvCellsInRecord = 1024;
-inline constexpr std::size_t kMostCsvCells = std::size_t{1} << 20;
+inline constexpr std::size_t kMostCsvCells = std::size_t{1} << 22;
 
 /// The bytes of a CSV file; one over kCsvFileLimit is refused (FileTooLarge) before it
 /// is read. Throws Error as readFile.

@@ -97,7 +97,14 @@ std::size_t LineIndex::lineAt(std::size_t pos) const {
         return 0;
     const auto after = std::upper_bound(m_every.begin(), m_every.end(), pos);
     std::size_t k = static_cast<std::size_t>(after - m_every.begin() - 1) * kStride;
-    std::size_t at = start(k);
+    // Positions asked in order step on from the line asked last.
+    std::size_t at = 0;
+    if (m_cursorLine >= k && m_cursorStart <= pos) {
+        k = m_cursorLine;
+        at = m_cursorStart;
+    } else {
+        at = start(k);
+    }
     for (; k + 1 < m_lines; ++k) {
         const std::size_t next = nextStart(at);
         if (next > pos)

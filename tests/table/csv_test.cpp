@@ -57,11 +57,11 @@ TEST(Csv, textsBeyondTheLimitsAreRefusedNamingTheRecord) {
         {std::string(kMostCsvCellsInRecord, ',') + "\r\n", "CSV record 1: more than 1024 cells"},
         {[] {
              std::string rows;
-             for (std::size_t r = 0; r < kMostCsvCells / 4 + 1; ++r)
-                 rows += ",,,\n";
+             for (std::size_t r = 0; r < kMostCsvCells / 16 + 1; ++r)
+                 rows += ",,,,,,,,,,,,,,,\n";
              return rows;
          }(),
-         "CSV record 262145: the text holds more than 1048576 cells"},
+         "CSV record 262145: the text holds more than 4194304 cells"},
         {std::string(kCsvFileLimit.bytes + 1, '\n'),
          "The CSV text has 16777217 bytes, too many for a CSV file (at most 16777216)"},
     };
