@@ -28,7 +28,7 @@ Bytes readCsvFile(const FilePath& path) {
     return readFileWithin(path, kCsvFileLimit);
 }
 
-std::vector<CsvRecord> readCsv(std::string_view text, char delimiter) {
+std::vector<CsvRecord> readCsv(std::string_view text, char delimiter, const CsvLimits& limits) {
     if (text.size() > kCsvFileLimit.bytes)
         throw Error("The CSV text has " + std::to_string(text.size()) + " bytes, too many for " +
                     std::string(kCsvFileLimit.kind) + " (at most " +
@@ -46,13 +46,13 @@ std::vector<CsvRecord> readCsv(std::string_view text, char delimiter) {
     // Ends the field, refusing it or its record beyond the limits.
     const auto endField = [&] {
         const std::size_t record = records.size() + 1;
-        if (field.size() > kLargestCsvCell)
+        if (field.size() > limits.cellBytes)
             tooMany(record, "cell " + std::to_string(current.size() + 1) + " holds more than " +
-                                std::to_string(kLargestCsvCell) + " bytes");
-        if (current.size() == kMostCsvCellsInRecord)
-            tooMany(record, "more than " + std::to_string(kMostCsvCellsInRecord) + " cells");
-        if (++cells > kMostCsvCells)
-            tooMany(record, "the text holds more than " + std::to_string(kMostCsvCells) + " cells");
+                                std::to_string(limits.cellBytes) + " bytes");
+        if (current.size() == limits.cellsInRecord)
+            tooMany(record, "more than " + std::to_string(limits.cellsInRecord) + " cells");
+        if (++cells > limits.cells)
+            tooMany(record, "the text holds more than " + std::to_string(limits.cells) + " cells");
         current.push_back(std::move(field));
         field.clear();
     };

@@ -16,9 +16,11 @@ using CsvRecord = std::vector<std::string>;
 // rows of about two hundred cells): each record costs memory of its own, so a text of
 // millions of tiny records or cells is refused rather than held.
 inline constexpr SizeLimit kCsvFileLimit{std::uint64_t{16} << 20, "a CSV file"};
-inline constexpr std::size_t kLargestCsvCell = std::size_t{64} << 10;
-inline constexpr std::size_t kMostCsvCellsInRecord = 1024;
-inline constexpr std::size_t kMostCsvCells = std::size_t{1} << 22;
+struct CsvLimits {
+    std::size_t cellBytes = std::size_t{64} << 10;
+    std::size_t cellsInRecord = 1024;
+    std::size_t cells = std::size_t{1} << 22;
+};
 
 /// The bytes of a CSV file; one over kCsvFileLimit is refused (FileTooLarge) before it
 /// is read. Throws Error as readFile.
@@ -30,9 +32,10 @@ Bytes readCsvFile(const FilePath& path);
 /// Spaces around a field are part of it. Time and memory are linear in the text's
 /// size. Throws Error naming the record (and the cell) when a quote is not closed or
 /// stands inside an unquoted field, when the text is longer than kCsvFileLimit, a cell
-/// longer than kLargestCsvCell, a record holds more than kMostCsvCellsInRecord cells
-/// or the text more than kMostCsvCells.
-std::vector<CsvRecord> readCsv(std::string_view text, char delimiter = ',');
+/// longer than limits.cellBytes, a record holds more than limits.cellsInRecord cells
+/// or the text more than limits.cells.
+std::vector<CsvRecord> readCsv(std::string_view text, char delimiter = ',',
+                               const CsvLimits& limits = {});
 
 /// One record as CSV: a field is quoted when it holds the delimiter, a quote, a line
 /// break or space at either end, or is the only field and empty, with its quotes

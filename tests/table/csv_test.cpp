@@ -46,7 +46,8 @@ TEST(Csv, writtenRecordsReadBack) {
 // Hostile texts are refused by the limits, naming the record (and the cell), before
 // they cost memory of their own for every tiny record or cell.
 TEST(Csv, textsBeyondTheLimitsAreRefusedNamingTheRecord) {
-    const std::string bigCell(kLargestCsvCell + 1, 'x');
+    const CsvLimits limits;
+    const std::string bigCell(limits.cellBytes + 1, 'x');
     const struct {
         std::string text;
         std::string error;
@@ -54,22 +55,21 @@ TEST(Csv, textsBeyondTheLimitsAreRefusedNamingTheRecord) {
         {"file,name\r\nA.pro," + bigCell + "\r\n",
          "CSV record 2: cell 2 holds more than 65536 bytes"},
         {"\"" + bigCell + "\"\r\n", "CSV record 1: cell 1 holds more than 65536 bytes"},
-        {std::string(kMostCsvCellsInRecord, ',') + "\r\n", "CSV record 1: more than 1024 cells"},
-        {[] {
-             std::string rows;
-             for (std::size_t r = 0; r < kMostCsvCells / 16 + 1; ++r)
-                 rows += ",,,,,,,,,,,,,,,\n";
-             return rows;
-         }(),
-         "CSV record 262145: the text holds more than 4194304 cells"},
+        {std::string(limits.cellsInRecord, ',') + "\r\n", "CSV record 1: more than 1024 cells"},
         {std::string(kCsvFileLimit.bytes + 1, '\n'),
          "The CSV text has 16777217 bytes, too many for a CSV file (at most 16777216)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(test::errorOf([&] { readCsv(c.text); }), c.error) << c.error;
     // At the limits, nothing is refused.
-    EXPECT_EQ(readCsv("a," + std::string(kLargestCsvCell, 'y')).front().back().size(),
-              kLargestCsvCell);
-    EXPECT_EQ(readCsv(std::string(kMostCsvCellsInRecord - 1, ',')).front().size(),
-              kMostCsvCellsInRecord);
+    EXPECT_EQ(readCsv("a," + std::string(limits.cellBytes, 'y')).front().back().size(),
+              limits.cellBytes);
+    EXPECT_EQ(readCsv(std::string(limits.cellsInRecord - 1, ',')).front().size(),
+              limits.cellsInRecord);
+    // The cells of the whole text are counted across records (a smaller limit here: the
+    // real one takes millions of cells to reach).
+    const CsvLimits few{limits.cellBytes, limits.cellsInRecord, 10};
+    EXPECT_EQ(readCsv("a,b,c\nd,e,f\n\ng,h,i\nj\n", ',', few).size(), 4u);
+    EXPECT_EQ(test::errorOf([&] { readCsv("a,b,c\nd,e,f\n\ng,h,i\nj,k\n", ',', few); }),
+              "CSV record 4: the text holds more than 10 cells");
 }

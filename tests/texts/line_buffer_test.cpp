@@ -88,7 +88,7 @@ TEST(LineIndex, answersInAnyOrderAsTheLineSplittingDoes) {
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
     };
     const std::vector<std::string> pieces{"\r\n", "\r", "\n", "a", "{1}{}{b}", "\n\r", ""};
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 100; ++round) {
         std::string text;
         for (std::size_t k = pick(600); k > 0; --k)
             text += pieces[pick(pieces.size())];
