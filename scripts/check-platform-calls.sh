@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a source outside its system's platform folder calls the operating system
-# directly: POSIX headers and calls belong in src/platform/posix, windows.h and the
-# Windows API in src/platform/windows. Everything else builds on every system.
+# Fails when a source outside its system's folder calls the operating system directly:
+# POSIX headers and calls belong in a posix/ folder of a layer (src/common/posix,
+# src/settings/posix), windows.h and the Windows API in its windows/ folder. Everything
+# else builds on every system.
 # Usage: scripts/check-platform-calls.sh [SOURCE_DIR]   (default: the checkout's src/)
 set -euo pipefail
 src="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/src}"
@@ -16,9 +17,9 @@ report() {
   local what=$1 allowed=$2 pattern=$3
   local hits
   hits="$(grep -rnE --include='*.cpp' --include='*.h' "$pattern" "$src" |
-    grep -vE "^$src/platform/$allowed/" || true)"
+    grep -vE "^$src/[^/]+/$allowed/" || true)"
   if [ -n "$hits" ]; then
-    echo "$what outside src/platform/$allowed:" >&2
+    echo "$what outside src/*/$allowed:" >&2
     echo "$hits" >&2
     status=1
   fi
@@ -27,5 +28,5 @@ report() {
 report "POSIX headers" "(posix|windows)" "$posix_headers"
 report "POSIX calls" posix "$posix_calls"
 report "Windows headers" windows "$windows_api"
-[ "$status" -eq 0 ] && echo "no system calls outside src/platform"
+[ "$status" -eq 0 ] && echo "no system calls outside the system folders"
 exit "$status"

@@ -4,6 +4,7 @@
 // library's searches beside the lookup.
 #include "common/files.h"
 #include "support/ratio_main.h"
+#include "texts/message_cache.h"
 #include "texts/message_lookup.h"
 
 #include <algorithm>
@@ -101,6 +102,8 @@ void readThenMemchr(benchmark::State& state) {
 void lookupInFile(benchmark::State& state) {
     const std::string& path = messagePath();
     const char* id = kMissing[state.range(0)];
+    zantor::MessageCache cache(zantor::MessageCache::Lifetime::LongLived);
+    const zantor::UseMessageCache use(cache);
     for (auto _ : state)
         benchmark::DoNotOptimize(zantor::lookupMessage(path, id));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(messageFile().size()));

@@ -6,7 +6,7 @@
 #include "common/files.h"
 #include "record/item_record.h"
 #include "texts/encoding.h"
-#include "texts/message_lookup.h"
+#include "texts/message_cache.h"
 
 #include <algorithm>
 #include <memory>

@@ -16,7 +16,7 @@
 #include "texts/art.h"
 #include "texts/encoding.h"
 #include "texts/item_texts.h"
-#include "texts/message_lookup.h"
+#include "texts/message_snapshot.h"
 #include "texts/references.h"
 
 #include <algorithm>
@@ -37,13 +37,10 @@ namespace {
 struct Table {
     std::string name;
     std::string path;
-    Bytes bytes;
-    std::optional<MessageSnapshot> messages;
+    std::optional<MessageSnapshot> messages; // holds the file's bytes: one copy of them
     bool read = false;
 
-    std::string_view text() const {
-        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    }
+    std::string_view text() const { return messages ? messages->fileBytes() : std::string_view(); }
 };
 
 struct ArtList {
@@ -131,10 +128,9 @@ private:
     }
 
     Table readTable(const std::string& path) {
-        Table t{fileName(path), path, {}, std::nullopt, false};
+        Table t{fileName(path), path, std::nullopt, false};
         try {
-            t.bytes = readFile(path);
-            t.messages.emplace(MessageSnapshot::fromBytes(t.text()));
+            t.messages.emplace(readFileWithin(path, kTextTableLimit));
             t.read = true;
         } catch (const Error& e) {
             add(t.name, path, "unreadable-file", "", e.what(), false);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "settings/settings.h"
-#include "texts/message_lookup.h"
+#include "texts/message_snapshot.h"
 
 #include <optional>
 #include <span>

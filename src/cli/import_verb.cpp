@@ -3,6 +3,7 @@
 #include "cli/table_options.h"
 #include "common/error.h"
 #include "common/files.h"
+#include "table/csv.h"
 #include "table/table_csv.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ struct ImportCall {
 
 int runImport(const ImportCall& call, std::ostream& out, std::ostream& err) {
     requireTableFolders(call.folder, call.msgDir, call.artDir);
-    const Bytes bytes = about(call.input, [&] { return readFile(call.input); });
+    const Bytes bytes = about(call.input, [&] { return readCsvFile(call.input); });
     TableSource source;
     source.all = true;
     source.folder = call.folder;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // lookup: one message file entry, as every name in the editor is found.
 #include "cli/cli.h"
-#include "texts/message_lookup.h"
+#include "texts/message_cache.h"
 
 #include <memory>
 #include <ostream>

@@ -3,8 +3,8 @@
 #include "cli/cli.h"
 #include "common/error.h"
 #include "common/files.h"
-#include "platform/system.h"
-#include "texts/message_lookup.h"
+#include "common/system.h"
+#include "texts/message_cache.h"
 
 #include <algorithm>
 #include <array>
@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
             std::cout << v->help;
             return kDone;
         }
+        // A verb is one operation: each message file is read once for it.
+        zantor::MessageCache messages(zantor::MessageCache::Lifetime::OneOperation);
+        const zantor::UseMessageCache useMessages(messages);
         return runVerb(*v, rest);
     }
     std::cerr << "zantor-cli: unknown verb '" << args[0] << "'\n";

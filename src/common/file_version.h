@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/files.h"
-#include "platform/system.h"
+#include "common/system.h"
 
 #include <cstddef>
 #include <cstdint>

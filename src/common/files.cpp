@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The parts of common/files.h that every system shares; the rest is in src/platform.
+// The parts of common/files.h that every system shares; the rest is in posix/ and windows/.
 #include "common/files.h"
 
 #include "common/error.h"
-#include "platform/file_commit.h"
+#include "common/file_commit.h"
 
 #include <set>
 
@@ -29,6 +29,25 @@ fs::path pathFromUtf8(std::string_view text) {
 std::string utf8Of(const fs::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+FileTooLarge::FileTooLarge(const FilePath& path, std::uint64_t size, const SizeLimit& limit)
+    : Error(utf8Of(path) + ": " + std::to_string(size) + " bytes, too large for " +
+            std::string(limit.kind) + " (at most " + std::to_string(limit.bytes) + ")") {}
+
+void checkFileSize(const FilePath& path, std::uint64_t size, const SizeLimit& limit) {
+    if (size > limit.bytes)
+        throw FileTooLarge(path, size, limit);
+}
+
+Bytes readFileWithin(const FilePath& path, const SizeLimit& limit) {
+    std::uintmax_t size = 0;
+    readFileStart(path, 0, &size); // its size alone: nothing is read
+    checkFileSize(path, size, limit);
+    // One byte more than the limit tells a file that grew past it meanwhile.
+    Bytes bytes = readFileStart(path, static_cast<std::size_t>(limit.bytes) + 1, nullptr);
+    checkFileSize(path, bytes.size(), limit);
+    return bytes;
 }
 
 bool isFolder(const std::string& folder) {

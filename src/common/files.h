@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/system.h"
+#include "common/error.h"
+#include "common/system.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,28 @@ void requireFolder(const std::string& folder);
 /// blocking. Memory is bounded by the file's size. Throws Error with the run-time
 /// I/O message on failure.
 Bytes readFile(const FilePath& path);
+
+/// The most bytes a file of one kind may hold, far above what a real one holds: a
+/// larger file is refused by its size before any of it is read, so a huge or sparse file
+/// costs neither the time nor the memory of reading it.
+struct SizeLimit {
+    std::uint64_t bytes;
+    std::string_view kind; // what the refusal calls such a file: "a text table"
+};
+
+/// The refusal of a file over its limit, naming it: "<path>: 2147483648 bytes, too
+/// large for a text table (at most 67108864)".
+class FileTooLarge : public Error {
+public:
+    FileTooLarge(const FilePath& path, std::uint64_t size, const SizeLimit& limit);
+};
+
+/// Throws FileTooLarge when `size` is over the limit.
+void checkFileSize(const FilePath& path, std::uint64_t size, const SizeLimit& limit);
+
+/// readFile for a file of a kind with a limit: one over it is refused (FileTooLarge) by
+/// its size before it is read, or when it grew past the limit while it was read.
+Bytes readFileWithin(const FilePath& path, const SizeLimit& limit);
 
 /// At most `count` bytes from the start of the regular file, and its size.
 /// Throws Error as readFile.

@@ -24,11 +24,6 @@ const Field& textIdField() {
 
 } // namespace
 
-void checkItemName(std::string_view name) {
-    if (name.find_first_of("\r\n") != std::string_view::npos)
-        throw Error("The name is one line: it cannot hold a line break");
-}
-
 void EditSession::open(const std::string& path) {
     // Taken first: a change made while the item is read shows as a change at Save.
     FileVersion version = currentVersion(path, kLargestItemFile + 1);
@@ -80,7 +75,8 @@ EditSession::PreparedSave EditSession::prepare(SaveKind kind, const RecordForm& 
 void EditSession::prepareTexts(PreparedSave& p, const ItemTextsEdit* texts) {
     if (m_policy.writeTexts && texts) {
         // Refused before anything is written, rather than stored with question marks.
-        checkItemName(texts->name);
+        checkEntryText(texts->name, EntryText::Name);
+        checkEntryText(texts->description, EntryText::Description);
         ItemTextsWrite& write = p.texts.emplace();
         write.proItemMsg = m_paths.proItemMsg;
         write.textId = texts->textId;

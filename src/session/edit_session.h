@@ -53,10 +53,6 @@ struct ItemPatch {
     bool empty() const { return fields.empty() && !name && !description; }
 };
 
-/// Refuses a name that the game's text tables cannot hold as one line: Error "The name
-/// is one line: it cannot hold a line break".
-void checkItemName(std::string_view name);
-
 // One item being edited, whatever front end drives it: the open item (record, path,
 // remembered name, saved flag), the paths of the game's tables, Open, Save and Save As,
 // and the folder scan. Reports failures by throwing Error; calls no front end.

@@ -5,7 +5,7 @@
 #include "record/fields.h"
 #include "record/record_form.h"
 #include "settings/settings.h"
-#include "texts/message_lookup.h"
+#include "texts/message_snapshot.h"
 
 #include <functional>
 #include <optional>

@@ -5,11 +5,14 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/numbers.h"
-#include "platform/system.h"
+#include "common/system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -25,8 +28,6 @@ struct StoredValue {
     bool boolean = false;
     std::string text;
 };
-
-using Values = std::vector<StoredValue>;
 
 constexpr std::string_view kHeader =
     "# Zantor settings: the values of one key, one a line.\n"
@@ -135,12 +136,8 @@ bool parseBool(std::string_view text) {
     }
 }
 
-Values::iterator findValue(Values& values, std::string_view name) {
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (equalIgnoringAsciiCase(it->name, name))
-            return it;
-    return values.end();
-}
+// The largest values file read, far above what the editor writes (a few kilobytes).
+constexpr SizeLimit kSettingsFileLimit{std::uint64_t{4} << 20, "a settings file"};
 
 StoredValue parseLine(std::string_view line) {
     const auto blank = line.find_first_of(kBlanks);
@@ -162,9 +159,10 @@ StoredValue parseLine(std::string_view line) {
     return v;
 }
 
-Values parseValues(std::string_view text, const fs::path& file) {
-    Values values;
-    int lineNumber = 0;
+// Calls onLine(number, line) for each line of a values file that holds a value, in order,
+// until it returns false.
+template <class OnLine> void forEachValueLine(std::string_view text, OnLine&& onLine) {
+    std::size_t lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
         const auto end = text.find('\n');
@@ -172,57 +170,112 @@ Values parseValues(std::string_view text, const fs::path& file) {
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.empty() || line.front() == '#')
             continue;
+        if (!onLine(lineNumber, line))
+            return;
+    }
+}
+
+std::uint32_t nameHash(std::string_view lowered) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(lowered));
+}
+
+// Calls onValue for each value of a values file, in order, once every line is checked:
+// a damaged line or a name given twice throws Error naming the file and the first such
+// line. Besides the file it holds eight bytes a value and one value at a time, so that
+// it stays linear in time and small in memory however many lines the file has.
+template <class OnValue>
+void forEachValue(std::string_view text, const fs::path& file, OnValue&& onValue) {
+    std::optional<std::pair<std::size_t, std::string>> damage;   // the first damaged line
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> hashes; // of each name, its line
+    forEachValueLine(text, [&](std::size_t number, std::string_view line) {
         try {
-            StoredValue v = parseLine(line);
-            if (findValue(values, v.name) != values.end())
-                throw Damage{"the value '" + v.name +
-                             "' is given twice (letter case does not count)"};
-            values.push_back(std::move(v));
+            hashes.emplace_back(nameHash(asciiLowered(parseLine(line).name)),
+                                static_cast<std::uint32_t>(number));
+            return true;
         } catch (const Damage& d) {
-            throw Error("The settings file \"" + utf8Of(file) + "\" is damaged at line " +
-                        std::to_string(lineNumber) + ": " + d.what);
+            damage.emplace(number, d.what);
+            return false;
         }
+    });
+    // A name given again shares its hash with an earlier one: only names of such hashes
+    // are compared, to find the first line before any damage that gives one again.
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<std::uint32_t> shared;
+    for (std::size_t i = 1; i < hashes.size(); ++i)
+        if (hashes[i].first == hashes[i - 1].first)
+            shared.push_back(hashes[i].first);
+    if (!shared.empty()) {
+        std::unordered_set<std::string> names;
+        forEachValueLine(text, [&](std::size_t number, std::string_view line) {
+            if (damage && number >= damage->first)
+                return false;
+            const StoredValue v = parseLine(line); // checked above: it parses
+            std::string lowered = asciiLowered(v.name);
+            if (!std::binary_search(shared.begin(), shared.end(), nameHash(lowered)) ||
+                names.insert(std::move(lowered)).second)
+                return true;
+            damage.emplace(number, "the value '" + v.name +
+                                       "' is given twice (letter case does not count)");
+            return false;
+        });
     }
-    return values;
+    if (damage)
+        throw Error("The settings file \"" + utf8Of(file) + "\" is damaged at line " +
+                    std::to_string(damage->first) + ": " + damage->second);
+    forEachValueLine(text, [&](std::size_t, std::string_view line) {
+        onValue(parseLine(line));
+        return true;
+    });
 }
 
-std::string formatValues(const Values& values) {
-    std::string out(kHeader);
-    for (const auto& v : values) {
-        out += v.isBool ? "bool " : "string ";
-        out += escape(v.name, true);
-        out += " =";
-        const std::string data = v.isBool ? (v.boolean ? "true" : "false") : escape(v.text, false);
-        if (!data.empty())
-            out += ' ' + data;
-        out += '\n';
-    }
-    return out;
+void appendValue(std::string& out, const StoredValue& v) {
+    out += v.isBool ? "bool " : "string ";
+    out += escape(v.name, true);
+    out += " =";
+    const std::string data = v.isBool ? (v.boolean ? "true" : "false") : escape(v.text, false);
+    if (!data.empty())
+        out += ' ' + data;
+    out += '\n';
 }
 
-Values loadValues(const fs::path& file) {
+// The bytes of a key's values file; none when there is no such file.
+std::optional<Bytes> readValuesFile(const fs::path& file) {
     std::error_code ec;
     if (fs::status(resolvePath(file), ec).type() == fs::file_type::not_found)
-        return {};
-    Bytes data;
+        return std::nullopt;
     try {
-        data = readFile(file);
+        return readFileWithin(file, kSettingsFileLimit);
+    } catch (const FileTooLarge&) {
+        throw; // it names the file and says why
     } catch (const Error& e) {
         throw Error("Cannot read the settings file \"" + utf8Of(file) + "\": " + e.what());
     }
-    return parseValues(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-                       file);
+}
+
+std::string_view textOf(const Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The value of that name in a key's values file, if it has one.
+std::optional<StoredValue> findValue(const fs::path& file, std::string_view name) {
+    const std::optional<Bytes> data = readValuesFile(file);
+    std::optional<StoredValue> found;
+    if (data)
+        forEachValue(textOf(*data), file, [&](StoredValue v) {
+            if (!found && equalIgnoringAsciiCase(v.name, name))
+                found = std::move(v);
+        });
+    return found;
 }
 
 // The value of that name in a key's values file; `file` is empty when no key is current.
 StoredValue storedValue(const fs::path& file, std::string_view name) {
     if (file.empty())
         throw Error(failedToGetDataMessage(name));
-    Values values = loadValues(file);
-    const auto it = findValue(values, toZero(name));
-    if (it == values.end())
+    auto found = findValue(file, toZero(name));
+    if (!found)
         throw Error(failedToGetDataMessage(name));
-    return *it;
+    return std::move(*found);
 }
 
 // A key name as a folder name: escapes what a file name cannot hold, what would make it
@@ -326,10 +379,7 @@ void FileSettingsStore::CloseKey() {
 }
 
 bool FileSettingsStore::ValueExists(std::string_view name) {
-    if (!m_current)
-        return false;
-    Values values = loadValues(currentValuesFile());
-    return findValue(values, toZero(name)) != values.end();
+    return m_current && findValue(currentValuesFile(), toZero(name)).has_value();
 }
 
 bool FileSettingsStore::ReadBool(std::string_view name) {
@@ -355,24 +405,34 @@ void FileSettingsStore::write(std::string_view name, bool isBool, bool boolean,
     if (!m_current)
         throw Error(failedToSetDataMessage(name));
     const fs::path file = currentValuesFile();
-    Values values = loadValues(file);
+    const std::optional<Bytes> data = readValuesFile(file);
     const std::string_view stored = toZero(name);
-    if (auto it = findValue(values, stored); it != values.end()) {
-        // A value written as it stands leaves the file alone: the window writes its
-        // item folder back at every start, and a synced rewrite would slow each one.
-        if (it->isBool == isBool && (isBool ? it->boolean == boolean : it->text == toZero(text)))
-            return;
-        // The first spelling of the name stays; only type and data change.
-        it->isBool = isBool;
-        it->boolean = boolean;
-        it->text = toZero(text);
-    } else {
-        values.push_back(
-            StoredValue{std::string(stored), isBool, boolean, std::string(toZero(text))});
+    const StoredValue now{std::string(stored), isBool, boolean, std::string(toZero(text))};
+    std::string out(kHeader);
+    bool found = false;
+    bool same = false;
+    if (data) {
+        out.reserve(kHeader.size() + data->size() + now.name.size() + now.text.size() + 16);
+        forEachValue(textOf(*data), file, [&](StoredValue v) {
+            if (!found && equalIgnoringAsciiCase(v.name, stored)) {
+                found = true;
+                same = v.isBool == isBool && (isBool ? v.boolean == boolean : v.text == now.text);
+                // The first spelling of the name stays; only type and data change.
+                v.isBool = isBool;
+                v.boolean = boolean;
+                v.text = now.text;
+            }
+            appendValue(out, v);
+        });
     }
-    const std::string data = formatValues(values);
+    // A value written as it stands leaves the file alone: the window writes its item
+    // folder back at every start, and a synced rewrite would slow each one.
+    if (same)
+        return;
+    if (!found)
+        appendValue(out, now);
     try {
-        writeFileAtomic(file, data.data(), data.size());
+        writeFileAtomic(file, out.data(), out.size());
     } catch (const Error&) {
         throw Error(failedToSetDataMessage(name));
     }

@@ -16,11 +16,23 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
                 ": a quote is not closed, or stands inside a field that is not quoted");
 }
 
+[[noreturn]] void tooMany(std::size_t record, const std::string& what) {
+    throw Error("CSV record " + std::to_string(record) + ": " + what);
+}
+
 } // namespace
 
 // Read by hand rather than through a CSV library: Debian builds none for the Windows
 // target, and one reader must serve every platform.
-std::vector<CsvRecord> readCsv(std::string_view text, char delimiter) {
+Bytes readCsvFile(const FilePath& path) {
+    return readFileWithin(path, kCsvFileLimit);
+}
+
+std::vector<CsvRecord> readCsv(std::string_view text, char delimiter, const CsvLimits& limits) {
+    if (text.size() > kCsvFileLimit.bytes)
+        throw Error("The CSV text has " + std::to_string(text.size()) + " bytes, too many for " +
+                    std::string(kCsvFileLimit.kind) + " (at most " +
+                    std::to_string(kCsvFileLimit.bytes) + ")");
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
     std::vector<CsvRecord> records;
@@ -30,9 +42,22 @@ std::vector<CsvRecord> readCsv(std::string_view text, char delimiter) {
     const char specialChars[] = {delimiter, '"', '\r', '\n'};
     const std::string_view specials(specialChars, sizeof specialChars);
     std::size_t i = 0;
-    const auto endRecord = [&] {
+    std::size_t cells = 0;
+    // Ends the field, refusing it or its record beyond the limits.
+    const auto endField = [&] {
+        const std::size_t record = records.size() + 1;
+        if (field.size() > limits.cellBytes)
+            tooMany(record, "cell " + std::to_string(current.size() + 1) + " holds more than " +
+                                std::to_string(limits.cellBytes) + " bytes");
+        if (current.size() == limits.cellsInRecord)
+            tooMany(record, "more than " + std::to_string(limits.cellsInRecord) + " cells");
+        if (++cells > limits.cells)
+            tooMany(record, "the text holds more than " + std::to_string(limits.cells) + " cells");
         current.push_back(std::move(field));
         field.clear();
+    };
+    const auto endRecord = [&] {
+        endField();
         records.push_back(std::move(current));
         current.clear();
         inRecord = false;
@@ -47,8 +72,7 @@ std::vector<CsvRecord> readCsv(std::string_view text, char delimiter) {
         }
         inRecord = true;
         if (ch == delimiter) {
-            current.push_back(std::move(field));
-            field.clear();
+            endField();
             ++i;
         } else if (ch == '"' && field.empty()) {
             // A quoted field runs to the quote not doubled; it must end the field.

@@ -68,11 +68,8 @@ RowState displayState(const ItemRecord& record, const TableTexts& texts) {
 
 // The Windows-1252 text of a name or description, refused as the form refuses it.
 std::string itemText(std::string_view text, bool isName) {
-    const std::string_view what = isName ? "name" : "description";
-    if (isName)
-        checkItemName(text);
-    checkStorable(text, what);
-    return encodeWindows1252Exactly(text, what);
+    checkEntryText(text, isName ? EntryText::Name : EntryText::Description);
+    return encodeWindows1252Exactly(text, isName ? "name" : "description");
 }
 
 // A description's line breaks as the entry holds them: CR LF, however they were typed.

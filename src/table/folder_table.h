@@ -5,7 +5,7 @@
 #include "session/edit_session.h"
 #include "settings/settings.h"
 #include "table/columns.h"
-#include "texts/message_lookup.h"
+#include "texts/message_snapshot.h"
 
 #include <array>
 #include <cstdint>

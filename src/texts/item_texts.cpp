@@ -5,6 +5,8 @@
 #include "common/numbers.h"
 #include "texts/encoding.h"
 #include "texts/line_split.h"
+#include "texts/message_cache.h"
+#include "texts/message_diff.h"
 #include "texts/message_lookup.h"
 
 #include <optional>
@@ -165,12 +167,20 @@ struct ItemTextsRewrite::State {
     std::size_t descAt = 0; // and where the description begins
 };
 
-// Refuses a text whose "}" would end its entry early, letting the rest of it pass for
-// further entries.
-void checkStorable(std::string_view text, std::string_view what) {
-    if (text.find('}') != std::string_view::npos)
-        throw Error("The " + std::string(what) +
-                    " holds '}', which the game's text tables cannot store.");
+void checkEntryText(std::string_view text, EntryText which) {
+    const std::string what = which == EntryText::Name ? "name" : "description";
+    if (text.size() > kLargestEntryText)
+        throw Error("The " + what + " is too long for a text table entry (" +
+                    std::to_string(text.size()) + " bytes; at most " +
+                    std::to_string(kLargestEntryText) + ")");
+    if (which == EntryText::Name && text.find_first_of("\r\n") != std::string_view::npos)
+        throw Error("The name is one line: it cannot hold a line break");
+    // A "}" would end the entry early, letting the rest of the text pass for further
+    // entries; a NUL byte ends the text where the game reads it.
+    for (const auto& [c, name] : {std::pair{'}', "'}'"}, std::pair{'\0', "a NUL byte"}})
+        if (text.find(c) != std::string_view::npos)
+            throw Error("The " + what + " holds " + name +
+                        ", which the game's text tables cannot store.");
 }
 
 std::string descriptionId(std::string_view textId) {
@@ -191,8 +201,8 @@ ItemTextsRewrite::ItemTextsRewrite(LineBuffer& lines, const std::string& proItem
     : m_state(std::make_unique<State>()) {
     State& st = *m_state;
     st.descId = descriptionId(textId);
-    checkStorable(name, "name");
-    checkStorable(description, "description");
+    checkEntryText(name, EntryText::Name);
+    checkEntryText(description, EntryText::Description);
     st.lines = &lines;
     st.proItemMsg = proItemMsg;
     st.textId = textId;

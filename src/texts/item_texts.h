@@ -25,9 +25,20 @@ std::string descriptionId(std::string_view textId);
 /// the file is read; else as lookupMessage.
 std::string lookupDescription(const std::string& proItemMsg, std::string_view textId);
 
-/// Throws Error "The <what> holds '}', which the game's text tables cannot store."
-/// when the text holds a "}", which would end its entry early.
-void checkStorable(std::string_view text, std::string_view what);
+/// The most bytes the text of one entry of a text table may hold when it is written,
+/// far above any real name or description.
+inline constexpr std::size_t kLargestEntryText = std::size_t{32} << 10;
+
+/// Which text of an item's pair of entries.
+enum class EntryText { Name, Description };
+
+/// The one rule for a text written into a text table, wherever it comes from (the
+/// window, zantor-cli, a CSV cell, a paste). Throws Error, naming the text:
+/// "The name holds '}', which the game's text tables cannot store." (it would end the
+/// entry early); "... holds a NUL byte, which ..."; "The name is one line: it cannot
+/// hold a line break"; "The description is too long for a text table entry (N bytes;
+/// at most 32768)".
+void checkEntryText(std::string_view text, EntryText which);
 
 /// The new bytes of `pro_item.msg` with an item's name and description written, as
 /// Save writes them; `lines` holds the file's lines and is rewritten in place. The

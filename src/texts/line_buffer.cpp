@@ -3,20 +3,15 @@
 
 #include "common/error.h"
 #include "common/files.h"
-#include "platform/system.h"
+#include "common/system.h"
 #include "texts/encoding.h"
-#include "texts/message_lookup.h"
+#include "texts/message_cache.h"
+#include "texts/message_snapshot.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define ZANTOR_LINES_SSE2 1
-#endif
 
 namespace zantor {
 
@@ -28,49 +23,16 @@ constexpr std::string_view kCrLf = "\r\n";
     throw Error("Cannot open file " + path);
 }
 
-// Each line's start in `text` with the line splitting of forEachLine, then text.size().
-// Whole 16-byte blocks are looked over for CR and LF at once where the processor can:
-// a large file holds a line every few dozen bytes.
-std::vector<std::size_t> lineStarts(std::string_view text) {
-    std::vector<std::size_t> starts;
-    platform::reserveInLargePages(starts, text.size() / 32 + 2);
-    const std::size_t n = text.size();
-    if (n > 0)
-        starts.push_back(0);
-    // A break begins a line after it, unless it is the CR of a CR LF (whose LF does) or
-    // ends the text.
-    const auto breakAt = [&](std::size_t p) {
-        if (p + 1 >= n || (text[p] == '\r' && text[p + 1] == '\n'))
-            return;
-        starts.push_back(p + 1);
-    };
-    std::size_t i = 0;
-#ifdef ZANTOR_LINES_SSE2
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
-        for (; mask != 0; mask &= mask - 1)
-            breakAt(i + static_cast<std::size_t>(std::countr_zero(mask)));
-    }
-#endif
-    for (; i < n; ++i)
-        if (text[i] == '\r' || text[i] == '\n')
-            breakAt(i);
-    starts.push_back(n);
-    return starts;
-}
-
 } // namespace
 
 void LineBuffer::checkLoadable(const std::string& path) {
+    std::uintmax_t size = 0;
     try {
-        readFileStart(path, 0, nullptr);
+        readFileStart(path, 0, &size);
     } catch (const Error&) {
         throwCannotOpen(path);
     }
+    checkFileSize(path, size, kTextTableLimit);
 }
 
 void LineBuffer::load(const std::string& path) {
@@ -79,6 +41,8 @@ void LineBuffer::load(const std::string& path) {
     try {
         snapshot = currentMessages(path);
         bytes = snapshot->fileBytes(); // the rest of a file read in parts so far
+    } catch (const FileTooLarge&) {
+        throw; // it names the file and says why
     } catch (const Error&) {
         throwCannotOpen(path);
     }
@@ -92,10 +56,10 @@ void LineBuffer::assign(std::string_view fileBytes) {
 }
 
 void LineBuffer::take(std::shared_ptr<const void> owner, std::string_view bytes) {
-    std::vector<std::size_t> starts = lineStarts(bytes); // may throw: nothing changed yet
+    LineIndex index(bytes); // may throw: nothing changed yet
     m_owner = std::move(owner);
     m_source = bytes;
-    m_starts = std::move(starts);
+    m_index = std::move(index);
     m_added.clear();
     m_size = sourceLines();
     m_pieces.clear();
@@ -106,19 +70,11 @@ void LineBuffer::take(std::shared_ptr<const void> owner, std::string_view bytes)
 }
 
 std::string_view LineBuffer::sourceBreak(std::size_t k) const {
-    const std::size_t start = m_starts[k];
-    const std::size_t next = m_starts[k + 1];
-    const char last = m_source[next - 1];
-    if (last == '\n') {
-        const std::size_t size = next - start >= 2 && m_source[next - 2] == '\r' ? 2 : 1;
-        return m_source.substr(next - size, size);
-    }
-    return last == '\r' ? m_source.substr(next - 1, 1) : std::string_view();
+    return m_index.lineBreak(k);
 }
 
 std::string_view LineBuffer::sourceLine(std::size_t k) const {
-    const std::size_t start = m_starts[k];
-    return m_source.substr(start, m_starts[k + 1] - start - sourceBreak(k).size());
+    return m_index.line(k);
 }
 
 std::string_view LineBuffer::pieceLine(const Piece& piece, std::size_t offset) const {
@@ -218,8 +174,8 @@ void LineBuffer::pieceBytes(const Piece& piece, std::size_t at, std::size_t coun
     if (!piece.added) {
         // Loaded lines but the piece's last one keep their bytes as they were: one run.
         const std::size_t whole = std::min(count, piece.count - 1);
-        sink(m_source.substr(m_starts[piece.first],
-                             m_starts[piece.first + whole] - m_starts[piece.first]));
+        const std::size_t from = m_index.start(piece.first);
+        sink(m_source.substr(from, m_index.start(piece.first + whole) - from));
         i = whole;
     }
     for (; i < count; ++i) {
@@ -281,7 +237,7 @@ std::optional<std::string_view> LineBuffer::loadedFrom(std::size_t index) const 
     // follows it; a run up to it is then the loaded bytes exactly.
     if (p + 1 != m_pieces.size() || piece.added || piece.first + piece.count != sourceLines())
         return std::nullopt;
-    return m_source.substr(m_starts[piece.first + offset]);
+    return m_source.substr(m_index.start(piece.first + offset));
 }
 
 std::size_t LineBuffer::unchangedStart() const {
@@ -289,7 +245,7 @@ std::size_t LineBuffer::unchangedStart() const {
         return 0;
     // The piece's last line may be written with another break than its own.
     const std::size_t last = m_pieces.front().count - 1;
-    return m_starts[last] + sourceLine(last).size();
+    return m_index.start(last) + sourceLine(last).size();
 }
 
 std::size_t LineBuffer::unchangedEnd() const {
@@ -297,7 +253,7 @@ std::size_t LineBuffer::unchangedEnd() const {
     if (m_pieces.empty() || m_pieces.back().added ||
         m_pieces.back().first + m_pieces.back().count != sourceLines())
         return 0;
-    return m_source.size() - m_starts[m_pieces.back().first];
+    return m_source.size() - m_index.start(m_pieces.back().first);
 }
 
 bool LineBuffer::holdsBefore(std::size_t index, char c) const {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "texts/line_index.h"
+
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -16,7 +18,7 @@ namespace zantor {
 // that is saved unchanged comes back byte for byte; lines added later, and lines
 // that had no break of their own, are joined with CR LF.
 //
-// The loaded file stays one block of bytes with the offset of each line's start; the
+// The loaded file stays one block of bytes with an index of its lines' starts; the
 // lines are a short list of pieces, each a run of loaded lines or of lines added
 // later. An edit splits at most two pieces, so a rewrite costs one pass over the
 // bytes and memory about the size of the file.
@@ -31,8 +33,8 @@ public:
 
     /// Replaces the content with the lines of the file, sharing the bytes of the
     /// message snapshot when the file is provably the one it holds. Throws Error
-    /// "Cannot open file %s" (with the path) when it cannot be read; the content is
-    /// then unchanged.
+    /// "Cannot open file %s" (with the path) when it cannot be read, FileTooLarge over
+    /// kTextTableLimit; the content is then unchanged.
     void load(const std::string& path);
     /// Throws what load throws when the file could not be loaded now, without
     /// reading it: for telling early that a later load would fail.
@@ -107,7 +109,7 @@ private:
     };
     // Makes `bytes`, which `owner` keeps, the loaded file.
     void take(std::shared_ptr<const void> owner, std::string_view bytes);
-    std::size_t sourceLines() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
+    std::size_t sourceLines() const { return m_index.size(); }
     std::string_view sourceLine(std::size_t k) const;
     std::string_view sourceBreak(std::size_t k) const;
     std::string_view pieceLine(const Piece& piece, std::size_t offset) const;
@@ -124,7 +126,7 @@ private:
 
     std::shared_ptr<const void> m_owner; // keeps m_source's bytes
     std::string_view m_source;           // the loaded bytes
-    std::vector<std::size_t> m_starts;   // each loaded line's start, then m_source.size()
+    LineIndex m_index;                   // where the loaded lines begin
     std::deque<std::string> m_added;
     std::vector<Piece> m_pieces;
     std::size_t m_size = 0;

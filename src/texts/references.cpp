@@ -3,7 +3,7 @@
 
 #include "common/numbers.h"
 #include "record/fields.h"
-#include "texts/message_lookup.h"
+#include "texts/message_cache.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "texts/message_lookup.h"
+#include "texts/message_snapshot.h"
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/settings_store.h"
+#include "texts/message_cache.h"
 #include "ui/aboutwindow.h"
 #include "ui/configwindow.h"
 #include "ui/dialogs.h"
@@ -25,6 +26,10 @@ struct EditorWindows {
     EditorWindows& operator=(const EditorWindows&) = delete;
 
     std::unique_ptr<SettingsStore> store;
+    // The windows' lookups keep the message files they read while the files stay the
+    // same; declared before the windows so that it outlives them.
+    MessageCache messages{MessageCache::Lifetime::LongLived};
+    UseMessageCache useMessages{messages};
     QtDialogs dialogs;
     TmainWindow main;
     TconfigWindow config;

@@ -625,7 +625,7 @@ void TableWindow::importCsv() {
         {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
     if (path.isEmpty())
         return;
-    const Bytes bytes = readFile(path.toStdString());
+    const Bytes bytes = readCsvFile(path.toStdString());
     ImportPlan plan = planImport(
         *m_table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!plan.ok()) {

@@ -168,6 +168,20 @@ TEST(CheckMessageTable, bracesAndLineBreaks) {
     }
 }
 
+// A table with a finding on every line lists each rule's first hundred, then a count of
+// the rest on the line after the last one listed.
+TEST(CheckMessageTable, listsTheFirstHundredFindingsOfARuleAndCountsTheRest) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes += "{7}{}{again}\r\n";
+    const auto findings = checkMessageTable("t.msg", bytes);
+    ASSERT_EQ(findings.size(), 101u);
+    EXPECT_EQ(findings[99].message, "line 101: id 7 appears again; the entry on line 1 wins");
+    EXPECT_EQ(std::string(findings[100].rule->name), "duplicate-message-id");
+    EXPECT_EQ(findings[100].message, "899 more like the above");
+    EXPECT_EQ(findings[100].line, 101u);
+}
+
 TEST(CheckMessageTable, saveMustWriteTheNameAndDescriptionBackAsTheyStand) {
     struct Case {
         std::string bytes;

@@ -92,3 +92,18 @@ TEST(Files, writableAndReadOnlyMapToTheWriteBits) {
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
+
+// A file over its kind's limit is refused by its size, before any of it is read: a
+// sparse file of 2 GB costs neither the time nor the memory of reading it.
+TEST(Files, aFileOverItsLimitIsRefusedByItsSizeBeforeItIsRead) {
+    TempDir dir;
+    const SizeLimit limit{1000, "a test file"};
+    const std::string sparse = dir.write("sparse.bin", std::string());
+    std::filesystem::resize_file(sparse, std::uintmax_t{2} << 30);
+    EXPECT_EQ(errorOf([&] { readFileWithin(sparse, limit); }),
+              sparse + ": 2147483648 bytes, too large for a test file (at most 1000)");
+    EXPECT_THROW(readFileWithin(dir.write("over.bin", std::string(1001, 'x')), limit),
+                 FileTooLarge);
+    EXPECT_EQ(readFileWithin(dir.write("full.bin", std::string(1000, 'x')), limit).size(), 1000u);
+    EXPECT_EQ(errorOf([&] { readFileWithin(dir.file("missing.bin"), limit); }), "File not found");
+}

@@ -3,7 +3,7 @@
 // replacing files.
 #include "common/error.h"
 #include "common/files.h"
-#include "platform/windows/system_error.h"
+#include "common/windows/system_error.h"
 #include "support/error_of.h"
 #include "support/temp_dir.h"
 

@@ -18,15 +18,26 @@ std::string readError(const std::string& path, ItemRecord& record) {
 }
 
 // Opens, shows, updates with the given rule and writes back, as the editor does
-// for an item left unchanged.
-Bytes saveUnchanged(const Bytes& file, AttackModeRule rule = AttackModeRule::Save) {
+// for an item left unchanged: through a file on disk, or in memory (the bytes that
+// reading and saving the file take and give) where the file adds nothing to the test.
+enum class Through { Disk, Memory };
+Bytes saveUnchanged(const Bytes& file, Through through = Through::Memory,
+                    AttackModeRule rule = AttackModeRule::Save) {
+    ItemRecord record;
+    ValueForm form;
+    const auto showAndUpdate = [&] {
+        recordDisplay(record, form);
+        recordUpdate(record, form, rule);
+    };
+    if (through == Through::Memory) {
+        readItemBytes(file, record);
+        showAndUpdate();
+        return itemFileBytes(record);
+    }
     TempDir dir;
     const std::string path = dir.write("item.pro", file);
-    ItemRecord record;
     readItem(path, record);
-    ValueForm form;
-    recordDisplay(record, form);
-    recordUpdate(record, form, rule);
+    showAndUpdate();
     saveItem(path, record);
     return readAll(path);
 }
@@ -46,13 +57,14 @@ TEST(ItemFile, everyTypeReadsAndWritesBackByteExact) {
         {9, 200, ""},      {200, 61, ""},
     };
     for (const auto& c : cases) {
+        // One round trip of each type through its file on disk; the other seeds in memory.
         for (std::uint32_t seed = 1; seed <= 20; ++seed) {
             const Bytes file = makeItem(c.typeByte, c.fileSize, seed);
-            TempDir dir;
             ItemRecord record;
-            readItem(dir.write("a.pro", file), record);
+            readItemBytes(file, record);
             EXPECT_EQ(record.typeName(), c.typeName);
-            EXPECT_EQ(saveUnchanged(file), file) << "type " << c.typeByte << " seed " << seed;
+            EXPECT_EQ(saveUnchanged(file, seed == 1 ? Through::Disk : Through::Memory), file)
+                << "type " << c.typeByte << " seed " << seed;
         }
     }
 }
@@ -60,9 +72,8 @@ TEST(ItemFile, everyTypeReadsAndWritesBackByteExact) {
 TEST(ItemFile, miscRemainderIsKeptWholeAtAnyLength) {
     for (std::size_t size : {61u, 70u, 312u, 313u, 5000u}) {
         const Bytes file = makeItem(5, size);
-        TempDir dir;
         ItemRecord record;
-        readItem(dir.write("a.pro", file), record);
+        readItemBytes(file, record);
         EXPECT_EQ(record.misc.size(), size - 57);
         EXPECT_EQ(saveUnchanged(file), file) << size;
     }
@@ -98,11 +109,10 @@ TEST(ItemFile, shortFilesAreRefusedAndChangeNothing) {
 }
 
 TEST(ItemFile, readingLeavesTheOtherTypesAreasAlone) {
-    TempDir dir;
     ItemRecord record;
-    readItem(dir.write("w.pro", makeItem(3, 122, 1)), record);
+    readItemBytes(makeItem(3, 122, 1), record);
     const auto weapon = record.weapon;
-    readItem(dir.write("a.pro", makeItem(0, 129, 2)), record);
+    readItemBytes(makeItem(0, 129, 2), record);
     EXPECT_EQ(record.typeName(), "armor");
     EXPECT_EQ(record.weapon, weapon);
 }

@@ -4,7 +4,6 @@
 #include "record/item_file.h"
 #include "record/value_form.h"
 #include "support/item_bytes.h"
-#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,9 +20,8 @@ struct Shown {
 };
 
 Shown show(const Bytes& file) {
-    TempDir dir;
     Shown s;
-    readItem(dir.write("item.pro", file), s.record);
+    readItemBytes(file, s.record);
     recordDisplay(s.record, s.form);
     return s;
 }
@@ -56,9 +54,8 @@ std::string ref(Refresh r) {
 
 TEST(RecordForm, weaponDisplayRunsEachRefreshRightAfterItsField) {
     Bytes file = makeItem(3, 122);
-    TempDir dir;
     ItemRecord record;
-    readItem(dir.write("w.pro", file), record);
+    readItemBytes(file, record);
     RecordingForm form;
     recordDisplay(record, form);
     using R = Refresh;
@@ -103,9 +100,8 @@ TEST(RecordForm, weaponDisplayRunsEachRefreshRightAfterItsField) {
 }
 
 TEST(RecordForm, armorDisplayDescribesEachLooksRightAfterItsList) {
-    TempDir dir;
     ItemRecord record;
-    readItem(dir.write("a.pro", makeItem(0, 129)), record);
+    readItemBytes(makeItem(0, 129), record);
     RecordingForm form;
     recordDisplay(record, form);
     const auto& c = form.calls;

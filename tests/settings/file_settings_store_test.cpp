@@ -275,3 +275,29 @@ TEST(FileStore, anUnreadableFileIsReported) {
               "Cannot read the settings file \"" + s.settingsFile().string() +
                   "\": File access denied");
 }
+
+// A settings file is read in time linear in its lines, and one over its limit is
+// refused by its size, naming it, before it is read.
+TEST(FileStore, aLargeSettingsFileIsReadOrRefusedByItsSize) {
+    StoreDir s;
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += "string Value " + std::to_string(i) + " = text " + std::to_string(i) + "\n";
+    s.writeSettingsFile(many + "string VALUE 7 = again\n");
+    ASSERT_TRUE(s.store.OpenKey(kKey, false));
+    EXPECT_NE(errorOf([&] {
+                  s.store.ReadString("Value 19999");
+              }).find("is damaged at line 20001: the value 'VALUE 7' is given twice"),
+              std::string::npos);
+    s.writeSettingsFile(many);
+    EXPECT_EQ(s.store.ReadString("value 19999"), "text 19999");
+
+    s.writeSettingsFile("");
+    fs::resize_file(s.settingsFile(), std::uintmax_t{2} << 30);
+    const std::string tooLarge =
+        s.settingsFile().string() +
+        ": 2147483648 bytes, too large for a settings file (at most 4194304)";
+    EXPECT_EQ(errorOf([&] { s.store.ReadString("Value 1"); }), tooLarge);
+    EXPECT_EQ(errorOf([&] { s.store.WriteString("Value 1", "x"); }), tooLarge);
+    EXPECT_EQ(fs::file_size(s.settingsFile()), std::uintmax_t{2} << 30) << "left as it was";
+}

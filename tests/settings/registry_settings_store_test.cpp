@@ -2,9 +2,9 @@
 // The registry store against the system's registry. Every test works under a fresh key of
 // its own below HKEY_CURRENT_USER\Software\ZantorTests, which stands in for the user's
 // root and is deleted afterwards, so no real setting is touched.
-#include "platform/windows/registry_settings_store.h"
-#include "platform/windows/wide_text.h"
+#include "common/windows/wide_text.h"
 #include "settings/settings.h"
+#include "settings/windows/registry_settings_store.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zantor-cli settings reads the editor's store on Windows: the registry.
-#include "platform/windows/registry_settings_store.h"
 #include "settings/settings.h"
+#include "settings/windows/registry_settings_store.h"
 #include "support/cli_runner.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // runCli on Windows: CreateProcessW with the output going to files.
-#include "platform/windows/wide_text.h"
+#include "common/windows/wide_text.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 

@@ -42,3 +42,34 @@ TEST(Csv, writtenRecordsReadBack) {
     EXPECT_EQ(readCsv(csvRecord(fields, '\t', "\n"), '\t'), Records{fields});
     EXPECT_EQ(readCsv(csvRecord({""}) + csvRecord({"x"})), (Records{{""}, {"x"}}));
 }
+
+// Hostile texts are refused by the limits, naming the record (and the cell), before
+// they cost memory of their own for every tiny record or cell.
+TEST(Csv, textsBeyondTheLimitsAreRefusedNamingTheRecord) {
+    const CsvLimits limits;
+    const std::string bigCell(limits.cellBytes + 1, 'x');
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"file,name\r\nA.pro," + bigCell + "\r\n",
+         "CSV record 2: cell 2 holds more than 65536 bytes"},
+        {"\"" + bigCell + "\"\r\n", "CSV record 1: cell 1 holds more than 65536 bytes"},
+        {std::string(limits.cellsInRecord, ',') + "\r\n", "CSV record 1: more than 1024 cells"},
+        {std::string(kCsvFileLimit.bytes + 1, '\n'),
+         "The CSV text has 16777217 bytes, too many for a CSV file (at most 16777216)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(test::errorOf([&] { readCsv(c.text); }), c.error) << c.error;
+    // At the limits, nothing is refused.
+    EXPECT_EQ(readCsv("a," + std::string(limits.cellBytes, 'y')).front().back().size(),
+              limits.cellBytes);
+    EXPECT_EQ(readCsv(std::string(limits.cellsInRecord - 1, ',')).front().size(),
+              limits.cellsInRecord);
+    // The cells of the whole text are counted across records (a smaller limit here: the
+    // real one takes millions of cells to reach).
+    const CsvLimits few{limits.cellBytes, limits.cellsInRecord, 10};
+    EXPECT_EQ(readCsv("a,b,c\nd,e,f\n\ng,h,i\nj\n", ',', few).size(), 4u);
+    EXPECT_EQ(test::errorOf([&] { readCsv("a,b,c\nd,e,f\n\ng,h,i\nj,k\n", ',', few); }),
+              "CSV record 4: the text holds more than 10 cells");
+}

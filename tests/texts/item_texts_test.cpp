@@ -4,7 +4,7 @@
 #include "support/error_of.h"
 #include "support/temp_dir.h"
 #include "texts/item_texts.h"
-#include "texts/message_lookup.h"
+#include "texts/message_snapshot.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -122,6 +122,19 @@ TEST(ItemTexts, writeThatWouldDamageAnEntryOrNotReadBackIsRefusedBeforeAnythingI
          "Knife", "The description holds '}', which the game's text tables cannot store."},
         {"a brace in the name", kTwoItems, "100", "Kni}fe", "d", "Knife",
          "The name holds '}', which the game's text tables cannot store."},
+        {"a NUL byte in the name", kTwoItems, "100", std::string("Kni\0fe", 6), "d", "Knife",
+         "The name holds a NUL byte, which the game's text tables cannot store."},
+        {"a NUL byte in the description", kTwoItems, "100", "Knife", std::string("d\0", 2), "Knife",
+         "The description holds a NUL byte, which the game's text tables cannot store."},
+        {"a line break in the name", kTwoItems, "100", "Kni\rfe", "d", "Knife",
+         "The name is one line: it cannot hold a line break"},
+        {"a name beyond the entry limit", kTwoItems, "100", std::string(kLargestEntryText + 1, 'n'),
+         "d", "Knife", "The name is too long for a text table entry (32769 bytes; at most 32768)"},
+        {"a description beyond the entry limit", kTwoItems, "100", "Knife",
+         std::string(kLargestEntryText + 1, 'd'), "Knife",
+         "The description is too long for a text table entry (32769 bytes; at most 32768)"},
+        {"a text table beyond its limit", std::string(), "100", "Knife", "d", "Knife",
+         "%s: 67108865 bytes, too large for a text table (at most 67108864)"},
         {"name line not found, an earlier entry keeps the id",
          "{100}{snd}{Knife}\r\n{101}{}{x}\r\n", "100", "Dagger", "y", "Knife",
          "The name would not read back from %s: line 1 hides it ({100}{snd}{Knife})" + nothing},
@@ -141,6 +154,8 @@ TEST(ItemTexts, writeThatWouldDamageAnEntryOrNotReadBackIsRefusedBeforeAnythingI
     TempDir dir;
     for (const auto& c : cases) {
         const std::string path = dir.write("pro_item.msg", c.file);
+        if (c.file.empty()) // sparse: refused by its size, never read
+            fs::resize_file(path, kTextTableLimit.bytes + 1);
         std::string message = c.message;
         if (const auto at = message.find("%s"); at != std::string::npos)
             message.replace(at, 2, path);
@@ -151,7 +166,9 @@ TEST(ItemTexts, writeThatWouldDamageAnEntryOrNotReadBackIsRefusedBeforeAnythingI
                   }),
                   message)
             << c.what;
-        EXPECT_EQ(readText(path), c.file) << c.what;
+        if (!c.file.empty()) {
+            EXPECT_EQ(readText(path), c.file) << c.what;
+        }
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
             << c.what << ": the temporary file is gone";
     }

@@ -4,8 +4,11 @@
 #include "support/error_of.h"
 #include "support/temp_dir.h"
 #include "texts/line_buffer.h"
+#include "texts/line_index.h"
 #include "texts/line_split.h"
+#include "texts/message_snapshot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -74,6 +77,43 @@ TEST(LineBuffer, splitsLongFilesAsTheLineSplittingDoes) {
         ASSERT_EQ(lines.lines(), expected) << round;
         ASSERT_EQ(lines.endsWithBreak(), endsWithBreak) << round;
         ASSERT_EQ(lines.bytes(), file) << round;
+    }
+}
+
+// The index keeps only some lines' starts and finds the others from there: asked in
+// any order, it must give every line, break and start as the line splitting does.
+TEST(LineIndex, answersInAnyOrderAsTheLineSplittingDoes) {
+    std::mt19937 rng(20261212);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    const std::vector<std::string> pieces{"\r\n", "\r", "\n", "a", "{1}{}{b}", "\n\r", ""};
+    for (int round = 0; round < 100; ++round) {
+        std::string text;
+        for (std::size_t k = pick(600); k > 0; --k)
+            text += pieces[pick(pieces.size())];
+        std::vector<std::size_t> starts;
+        std::vector<std::string_view> lines, breaks;
+        forEachLine(text, [&](std::string_view line, std::string_view lineBreak) {
+            starts.push_back(static_cast<std::size_t>(line.data() - text.data()));
+            lines.push_back(line);
+            breaks.push_back(lineBreak);
+        });
+        const LineIndex index(text);
+        ASSERT_EQ(index.size(), lines.size()) << round;
+        ASSERT_EQ(index.start(lines.size()), text.size()) << round;
+        if (lines.empty())
+            continue;
+        for (std::size_t ask = 0; ask < 3 * lines.size(); ++ask) {
+            const std::size_t k = pick(lines.size());
+            ASSERT_EQ(index.start(k), starts[k]) << round << " line " << k;
+            ASSERT_EQ(index.line(k), lines[k]) << round << " line " << k;
+            ASSERT_EQ(index.lineBreak(k), breaks[k]) << round << " line " << k;
+            const std::size_t pos = pick(text.size() + 1);
+            const auto holder = std::upper_bound(starts.begin(), starts.end(), pos);
+            ASSERT_EQ(index.lineAt(pos), static_cast<std::size_t>(holder - starts.begin() - 1))
+                << round << " byte " << pos;
+        }
     }
 }
 
@@ -147,11 +187,19 @@ TEST(LineBuffer, checkLoadableFailsAsLoadWouldWithoutReading) {
     TempDir dir;
     const std::string present = dir.write("pro_item.msg", "{100}{}{Knife}\r\n");
     std::filesystem::create_directory(dir.path() / "folder.msg");
-    for (const std::string& path : {dir.file("missing.msg"), dir.file("folder.msg")}) {
+    // A text table beyond its limit is refused by its size, naming it and why.
+    const std::string sparse = dir.write("sparse.msg", std::string());
+    std::filesystem::resize_file(sparse, kTextTableLimit.bytes + 1);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {dir.file("missing.msg"), "Cannot open file " + dir.file("missing.msg")},
+        {dir.file("folder.msg"), "Cannot open file " + dir.file("folder.msg")},
+        {sparse, sparse + ": 67108865 bytes, too large for a text table (at most 67108864)"},
+    };
+    for (const auto& [path, message] : cases) {
         LineBuffer lines;
         EXPECT_EQ(errorOf([&] { LineBuffer::checkLoadable(path); }),
                   errorOf([&] { lines.load(path); }));
-        EXPECT_EQ(errorOf([&] { LineBuffer::checkLoadable(path); }), "Cannot open file " + path);
+        EXPECT_EQ(errorOf([&] { LineBuffer::checkLoadable(path); }), message);
     }
     EXPECT_NO_THROW(LineBuffer::checkLoadable(present));
 }

@@ -2,6 +2,8 @@
 #include "common/error.h"
 #include "support/temp_dir.h"
 #include "texts/line_buffer.h"
+#include "texts/message_cache.h"
+#include "texts/message_diff.h"
 #include "texts/message_lookup.h"
 
 #include <chrono>
@@ -126,10 +128,14 @@ TEST(MessageLookup, findsAFileWhoseNameDiffersInLetterCase) {
 TEST(MessageLookup, reportsTheRunTimeErrorWhenTheFileCannotBeRead) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "folder.msg");
+    // A sparse table of 2 GB is refused by its size: none of it is read.
+    const std::string sparse = dir.write("sparse.msg", std::string());
+    std::filesystem::resize_file(sparse, std::uintmax_t{2} << 30);
     const std::vector<std::pair<std::string, std::string>> cases{
         {dir.file("missing.msg"), "File not found"},
         {dir.file("no-folder/proto.msg"), "Invalid filename"},
         {dir.file("folder.msg"), "File access denied"},
+        {sparse, sparse + ": 2147483648 bytes, too large for a text table (at most 67108864)"},
     };
     for (const auto& [path, message] : cases) {
         try {
@@ -140,6 +146,12 @@ TEST(MessageLookup, reportsTheRunTimeErrorWhenTheFileCannotBeRead) {
         }
         try {
             MessageSnapshot snapshot(path);
+            ADD_FAILURE() << path;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), message) << path;
+        }
+        try {
+            MessageSnapshot inParts(path, 64);
             ADD_FAILURE() << path;
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), message) << path;
@@ -321,7 +333,7 @@ void setModified(const std::string& path, std::int64_t ns) {
 
 // A kept snapshot answers only while the file is the same: every change below keeps
 // the size, and the modification time where it can, and must still be seen.
-TEST(MessageSnapshots, seeEveryChangeOfTheFileBetweenLookups) {
+TEST(MessageCache, seeEveryChangeOfTheFileBetweenLookups) {
     const std::string before = "{100}{}{Knife}\r\n";
     const std::string after = "{100}{}{Spoon}\r\n";
     const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> changes{
@@ -344,7 +356,7 @@ TEST(MessageSnapshots, seeEveryChangeOfTheFileBetweenLookups) {
     for (const auto& [what, change] : changes) {
         TempDir dir;
         const std::string path = dir.write("pro_item.msg", before);
-        MessageSnapshots snapshots(std::chrono::nanoseconds(0));
+        MessageCache snapshots(MessageCache::Lifetime::LongLived, std::chrono::nanoseconds(0));
         const auto first = snapshots.current(path);
         EXPECT_EQ(first->lookup("100"), "Knife") << what;
         EXPECT_EQ(snapshots.current(path), first) << what << ": kept while the same";
@@ -353,9 +365,9 @@ TEST(MessageSnapshots, seeEveryChangeOfTheFileBetweenLookups) {
     }
 }
 
-// The shared snapshots keep none of a file written a moment ago, so a change in
-// the same second to the same size is seen.
-TEST(MessageSnapshots, seeAChangeInTheSameSecondToTheSameSize) {
+// Without a cache in use nothing is kept, and no cache keeps a file written a moment
+// ago for a window, so a change in the same second to the same size is seen.
+TEST(MessageCache, seeAChangeInTheSameSecondToTheSameSize) {
     TempDir dir;
     const std::string path = dir.write("pro_item.msg", "{100}{}{Knife}\r\n");
     EXPECT_EQ(lookupMessage(path, "100"), "Knife");
@@ -365,23 +377,40 @@ TEST(MessageSnapshots, seeAChangeInTheSameSecondToTheSameSize) {
     EXPECT_THROW(lookupMessage(path, "100"), Error);
 }
 
-// A file written a moment ago is read again at every use, but within one operation
-// (a command-line verb) only while nothing shows that it changed.
-TEST(MessageSnapshots, readAFreshFileOncePerOperation) {
+// A file written a moment ago is read again at every use of a long-lived cache, but
+// an operation's cache (a command-line verb's) reads it again only when something
+// shows that it changed.
+TEST(MessageCache, readAFreshFileOncePerOperation) {
     TempDir dir;
     const std::string path = dir.write("pro_item.msg", "{100}{}{Knife}\r\n");
-    MessageSnapshots snapshots(std::chrono::hours(1)); // every file is fresh
-    EXPECT_NE(snapshots.current(path), snapshots.current(path));
+    const auto hour = std::chrono::hours(1); // every file is fresh
+    MessageCache window(MessageCache::Lifetime::LongLived, hour);
+    EXPECT_NE(window.current(path), window.current(path));
+    MessageCache operation(MessageCache::Lifetime::OneOperation, hour);
+    const auto first = operation.current(path);
+    EXPECT_EQ(operation.current(path), first);
+    const std::string other = path + ".new";
+    std::ofstream(other, std::ios::binary) << "{100}{}{Spoon}\r\n";
+    std::filesystem::rename(other, path);
+    EXPECT_EQ(operation.current(path)->lookup("100"), "Spoon");
+}
+
+// The lookups on a thread answer from the cache in use, and read afresh when none is.
+TEST(MessageCache, servesTheLookupsWhileInUse) {
+    TempDir dir;
+    const std::string path = dir.write("pro_item.msg", "{100}{}{Knife}\r\n");
+    EXPECT_NE(currentMessages(path), currentMessages(path));
+    MessageCache outer(MessageCache::Lifetime::OneOperation);
+    const UseMessageCache useOuter(outer);
+    const auto kept = currentMessages(path);
+    EXPECT_EQ(outer.current(path), kept);
     {
-        const OneReadingPerOperation operation;
-        const auto first = snapshots.current(path);
-        EXPECT_EQ(snapshots.current(path), first);
-        const std::string other = path + ".new";
-        std::ofstream(other, std::ios::binary) << "{100}{}{Spoon}\r\n";
-        std::filesystem::rename(other, path);
-        EXPECT_EQ(snapshots.current(path)->lookup("100"), "Spoon");
+        MessageCache inner(MessageCache::Lifetime::OneOperation);
+        const UseMessageCache useInner(inner);
+        EXPECT_NE(currentMessages(path), kept);
+        EXPECT_EQ(currentMessages(path), inner.current(path));
     }
-    EXPECT_NE(snapshots.current(path), snapshots.current(path));
+    EXPECT_EQ(currentMessages(path), kept);
 }
 
 // A snapshot that reads its file in parts, as lookups reach further, answers every id
@@ -452,12 +481,13 @@ TEST(MessageSnapshot, readInPartsReadsAChangedFileAgain) {
 }
 
 // The shared snapshot of a settled file reads it only as far as its lookups need.
-TEST(MessageSnapshots, readASettledFileInParts) {
+TEST(MessageCache, readASettledFileInParts) {
     std::string file = "{100}{}{Knife}\r\n";
     file.resize(3 << 20, ' ');
     TempDir dir;
     const std::string path = dir.write("pro_item.msg", file);
-    MessageSnapshots snapshots(std::chrono::nanoseconds(0)); // every file is settled
+    MessageCache snapshots(MessageCache::Lifetime::LongLived,
+                           std::chrono::nanoseconds(0)); // every file is settled
     const auto snapshot = snapshots.current(path);
     EXPECT_EQ(snapshot->lookup("100"), "Knife");
     EXPECT_LT(snapshot->bytesRead(), file.size());

@@ -4,7 +4,7 @@
 #include "record/fields.h"
 #include "support/error_of.h"
 #include "support/temp_dir.h"
-#include "texts/message_lookup.h"
+#include "texts/message_cache.h"
 #include "texts/references.h"
 
 #include <climits>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/windows/wide_text.h"
+#include "common/windows/wide_text.h"
 
 #include <windows.h>
 

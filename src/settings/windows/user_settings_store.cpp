@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/windows/registry_settings_store.h"
+#include "settings/windows/registry_settings_store.h"
 
 namespace zantor {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/windows/registry_settings_store.h"
+#include "settings/windows/registry_settings_store.h"
 
 #include "common/error.h"
-#include "platform/windows/wide_text.h"
+#include "common/windows/wide_text.h"
 
 #include <cstring>
 #include <cwchar>

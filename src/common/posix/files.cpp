@@ -5,8 +5,8 @@
 
 #include "common/ascii.h"
 #include "common/error.h"
-#include "platform/file_commit.h"
-#include "platform/system.h"
+#include "common/file_commit.h"
+#include "common/system.h"
 
 #include <cerrno>
 #include <climits>

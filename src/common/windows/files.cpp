@@ -5,9 +5,9 @@
 #include "common/files.h"
 
 #include "common/error.h"
-#include "platform/file_commit.h"
-#include "platform/windows/system_error.h"
-#include "platform/windows/wide_text.h"
+#include "common/file_commit.h"
+#include "common/windows/system_error.h"
+#include "common/windows/wide_text.h"
 
 #include <algorithm>
 #include <cstdint>

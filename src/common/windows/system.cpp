@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/system.h"
+#include "common/system.h"
 
 #include "common/error.h"
-#include "platform/windows/wide_text.h"
+#include "common/windows/wide_text.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/system.h"
+#include "common/system.h"
 
 #include "common/error.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/windows/system_error.h"
+#include "common/windows/system_error.h"
 
 #include "common/error.h"
 
