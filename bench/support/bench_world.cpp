@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/bench_world.h"
 
+#include "record/item_record.h"
 #include "support/child_process.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace zantor::bench {
 
@@ -33,7 +35,9 @@ BenchWorld::BenchWorld(std::size_t items, std::size_t msgBytes) : m_items(items)
     fs::copy(fs::path(ZANTOR_SAMPLE_DIR) / "files", m_root / "files", fs::copy_options::recursive);
     std::string msg;
     for (std::size_t i = 0; i < items; ++i) {
-        unsigned char b[122] = {};
+        // As long as an item of its type (a misc item takes any length): show takes it.
+        const ItemType& type = *itemTypeByCode(static_cast<int>(i % 7));
+        std::vector<unsigned char> b(type.sectionSize > 0 ? kHeaderSize + type.sectionSize : 122);
         const auto textId = static_cast<std::uint32_t>(100 * (i + 1));
         b[4] = static_cast<unsigned char>(textId >> 24);
         b[5] = static_cast<unsigned char>(textId >> 16);
@@ -41,7 +45,7 @@ BenchWorld::BenchWorld(std::size_t items, std::size_t msgBytes) : m_items(items)
         b[7] = static_cast<unsigned char>(textId);
         b[35] = static_cast<unsigned char>(i % 7);
         std::ofstream(m_root / "items" / itemName(i), std::ios::binary)
-            .write(reinterpret_cast<const char*>(b), sizeof b);
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
         msg += "{" + std::to_string(textId) + "}{}{Item number " + std::to_string(i) + "}\r\n{" +
                std::to_string(textId + 1) + "}{}{A description of item " + std::to_string(i) +
                ", long enough to be like a real one.}\r\n";
@@ -59,7 +63,7 @@ BenchWorld::~BenchWorld() {
 }
 
 std::string BenchWorld::firstItem() const {
-    return (m_root / "items" / itemName(3)).string();
+    return (m_root / "items" / itemName(1)).string();
 }
 
 int runProcess(const std::vector<std::string>& argv, const fs::path& cwd,

@@ -25,8 +25,7 @@ public:
     std::string items() const { return (m_root / "items").string(); }
     std::string files() const { return (m_root / "files").string(); }
     std::string proItemMsg() const { return (m_root / "files" / "pro_item.msg").string(); }
-    /// One of the item files: the first weapon, the type whose length all of them have
-    /// (show refuses the others as longer or shorter than their type).
+    /// One of the item files.
     std::string firstItem() const;
     std::size_t itemCount() const { return m_items; }
 
