@@ -4,7 +4,7 @@
 #include "common/error.h"
 #include "record/item_record.h"
 #include "session/edit_session.h"
-#include "texts/message_lookup.h"
+#include "texts/message_cache.h"
 
 #include <memory>
 #include <ostream>

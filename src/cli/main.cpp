@@ -52,7 +52,8 @@ int runVerb(const Verb& verb, std::vector<std::string> args) {
     }
     try {
         // A verb is one operation: each message file is read once for it.
-        const OneReadingPerOperation oneReading;
+        zantor::MessageCache messages(zantor::MessageCache::Lifetime::OneOperation);
+        const zantor::UseMessageCache useMessages(messages);
         return work(std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << name << ": " << e.what() << "\n";
@@ -154,9 +155,6 @@ int main(int argc, char** argv) {
             std::cout << v->help;
             return kDone;
         }
-        // A verb is one operation: each message file is read once for it.
-        zantor::MessageCache messages(zantor::MessageCache::Lifetime::OneOperation);
-        const zantor::UseMessageCache useMessages(messages);
         return runVerb(*v, rest);
     }
     std::cerr << "zantor-cli: unknown verb '" << args[0] << "'\n";
