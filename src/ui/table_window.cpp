@@ -175,6 +175,20 @@ protected:
                 }
                 return true;
             }
+            // Enter ends the edit and moves down, as in a spreadsheet; it must not reach
+            // the table, where Enter opens the row's item in the editor. A description's
+            // editor keeps Enter for its line breaks.
+            const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                               (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (enter && !qobject_cast<QPlainTextEdit*>(editor)) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress) {
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    m_window.moveCurrentDown();
+                }
+                return true;
+            }
         }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
@@ -490,6 +504,13 @@ void TableWindow::applyStates(std::vector<std::pair<std::size_t, RowState>> stat
     if (!changes.empty())
         m_undo->push(new RowsCommand(*m_table, *m_model, std::move(changes), what));
     updateCount();
+}
+
+void TableWindow::moveCurrentDown() {
+    const QModelIndex current = tableView->currentIndex();
+    const QModelIndex below = current.sibling(current.row() + 1, current.column());
+    if (below.isValid())
+        tableView->setCurrentIndex(below);
 }
 
 void TableWindow::openCurrentRow() {

@@ -82,6 +82,8 @@ private:
     /// Source indexes of the selected cells, in view order.
     QModelIndexList selectedCells() const;
     void openCurrentRow();
+    /// The cell below the current one becomes current, as Enter moves in a spreadsheet.
+    void moveCurrentDown();
     void fillSelection();
     void changeNumbers();
     void copyCells();

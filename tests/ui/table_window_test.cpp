@@ -310,6 +310,18 @@ TEST_F(TableWindowTest, enterOrDoubleClickOpensTheRowInTheEditor) {
     EXPECT_EQ(opened, (std::vector<std::string>{w.item("drug.pro"), w.item("key.pro")}));
 }
 
+TEST_F(TableWindowTest, enterThatEndsACellsEditMovesDownAndOpensNothing) {
+    typeCell("drug.pro", "priceField", QStringLiteral("77"));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(cell("drug.pro", "priceField"), QStringLiteral("77"));
+    const QModelIndex current = named<QTableView>(*win, "tableView")->currentIndex();
+    EXPECT_EQ(current.row(), rowOf("drug.pro") + 1);
+    EXPECT_EQ(current.column(), columnIndex("priceField"));
+    // Enter on a cell that is not being edited still opens its item.
+    key(Qt::Key_Return);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 TEST_F(TableWindowTest, exportAndImportWithAPreview) {
     typeInto(named<QLineEdit>(*win, "filterField"),
              QStringLiteral("e")); // weapon.pro, key.pro, armor.pro: "Jerkin"
