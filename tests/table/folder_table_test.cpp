@@ -4,6 +4,7 @@
 #include "support/item_bytes.h"
 #include "table/folder_table.h"
 #include "table_world.h"
+#include "texts/item_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST(FolderTable, cellsTakeWhatTheFormTakes) {
     const struct {
         const char* file;
         const char* column;
-        const char* text;
+        std::string text;
         const char* shown; // the cell afterwards, or the error
     } cases[] = {
         {"weapon.pro", "priceField", "1250", "1250"},
@@ -104,6 +105,10 @@ TEST(FolderTable, cellsTakeWhatTheFormTakes) {
          "The name holds '}', which the game's text tables cannot store."},
         {"weapon.pro", "nameField", "Long\nGun",
          "The name is one line: it cannot hold a line break"},
+        {"weapon.pro", "nameField", std::string("Long\0Gun", 8),
+         "The name holds a NUL byte, which the game's text tables cannot store."},
+        {"weapon.pro", "descField", std::string(kLargestEntryText + 1, 'd'),
+         "The description is too long for a text table entry (32769 bytes; at most 32768)"},
         {"weapon.pro", "nameField", "\xCE\xA9",
          "The name holds characters that the game's text tables cannot store: \xCE\xA9"},
         {"weapon.pro", "descField", "Two\r\nlines", "Two\r\nlines"},
