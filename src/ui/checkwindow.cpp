@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/checkwindow.h"
 
+#include "common/files.h"
 #include "record/controls.h"
 #include "record/fields.h"
 #include "ui/look.h"
@@ -124,10 +125,24 @@ CheckWindow::CheckWindow(std::function<CheckRequest()> request, QWidget* parent)
 
 void CheckWindow::checkNow() {
     // A large folder takes a moment; the check itself never asks anything.
+    const CheckRequest request = m_request();
+    const QString folder = text(utf8Of(resolvePath(request.itemFolder)));
+    setWindowTitle(QStringLiteral("Check folder - ") + folder);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_findings = checkFolder(m_request());
+    std::string failure;
+    try {
+        // The folder may have gone since the last run ("Check again").
+        if (!request.itemFolder.empty())
+            requireFolder(request.itemFolder);
+        m_findings = checkFolder(request);
+    } catch (const std::exception& e) {
+        m_findings.clear();
+        failure = e.what();
+    }
     QGuiApplication::restoreOverrideCursor();
     fill();
+    if (!failure.empty())
+        summaryLabel->setText(text(failure));
 }
 
 void CheckWindow::fill() {

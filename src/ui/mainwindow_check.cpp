@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The folder check in the main window: "Check folder" in the item list's context menu
 // and Ctrl+K open the results window; a finding opens its item at the field concerned.
+#include "common/files.h"
 #include "ui/checkwindow.h"
 #include "ui/item_browser.h"
 #include "ui/mainwindow.h"
@@ -21,6 +22,10 @@ void TmainWindow::buildCheckHooks() {
 }
 
 void TmainWindow::showCheck() {
+    // A mistyped folder is an error, as for the table and zantor-cli check: a check of
+    // nothing would report a clean folder.
+    if (const std::string folder = m_browser->folder().toStdString(); !folder.empty())
+        requireFolder(folder);
     if (!m_check) {
         // The folder and tables the editor uses at the moment of each run.
         m_check = new CheckWindow(

@@ -143,3 +143,22 @@ TEST(CheckWindow, sortsFiltersBySeverityAndChecksAgain) {
     EXPECT_EQ(rowOf(table, "unknown-looks"), -1);
     EXPECT_FALSE(named<QLabel>(*check, "summaryLabel")->text().isEmpty());
 }
+
+TEST(CheckWindow, aFolderThatIsNotThereIsAnErrorAndTheWindowNamesTheFolderItChecked) {
+    UiWorld w;
+    w.show();
+    QTest::keyClick(w.main.get(), Qt::Key_K, Qt::ControlModifier);
+    CheckWindow* check = w.main->checkWindow();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->windowTitle().endsWith(QString::fromStdString(w.dir.file("items"))))
+        << check->windowTitle().toStdString();
+    check->close();
+
+    auto* folder = w.control<QLineEdit>("dirField");
+    clearAndType(folder, QString::fromStdString(w.dir.file("itmes")));
+    QTest::keyClick(w.main.get(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_EQ(w.dialogs.errors.size(), 1);
+    EXPECT_TRUE(w.dialogs.errors.front().contains(QStringLiteral("itmes")));
+    EXPECT_TRUE(w.dialogs.errors.front().contains(QStringLiteral("not a folder")));
+    EXPECT_FALSE(check->isVisible());
+}
