@@ -28,14 +28,14 @@ QMessageBox::StandardButton QtDialogs::ask(QWidget* parent, QMessageBox::Icon ic
 }
 
 int QtDialogs::choose(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                      const QString& text, const QStringList& buttons) {
+                      const QString& text, const QStringList& buttons, int defaultChoice) {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     QList<QAbstractButton*> added;
     for (qsizetype i = 0; i < buttons.size(); ++i)
         added << box.addButton(buttons[i], i + 1 == buttons.size() ? QMessageBox::RejectRole
                                                                    : QMessageBox::AcceptRole);
     if (!added.isEmpty()) {
-        box.setDefaultButton(qobject_cast<QPushButton*>(added.constFirst()));
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.value(defaultChoice, added.first())));
         box.setEscapeButton(added.constLast());
     }
     box.exec();

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,9 @@ private:
     /// Asks what to do about a change made on disk by another program; true for Reload,
     /// which it has done, false otherwise ("Keep mine" makes the next Save write over it).
     enum class ChangeAnswer { Reload, KeepMine, Cancel };
+    /// Notes item files this program's other windows wrote, so that a change of them is
+    /// not put down to another program.
+    void noteOwnWrites(const std::vector<std::string>& paths);
     ChangeAnswer askAboutChange();
     void reloadItem();
     void revert();
@@ -233,6 +237,7 @@ private:
     FormUndo* m_undo = nullptr;
     bool m_askingAboutDisk = false;
     std::string m_askedAboutSha; // the last version on disk the watch asked about
+    std::map<std::string, std::string> m_ownWrites; // item files this program wrote: sha256
 };
 
 } // namespace zantor

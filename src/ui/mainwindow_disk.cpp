@@ -56,15 +56,28 @@ void TmainWindow::setUpSafeEditing() {
     connect(m_watch, &DiskWatch::touched, this, [this] { run([this] { fileTouched(); }); });
 }
 
+void TmainWindow::noteOwnWrites(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        m_ownWrites[path] = currentVersion(path, kLargestItemFile + 1).sha256;
+}
+
 TmainWindow::ChangeAnswer TmainWindow::askAboutChange() {
+    // Who changed it is said only when known: the folder table of this program says
+    // what it wrote.
+    const std::string path = m_session.openPath();
+    const auto own = m_ownWrites.find(path);
+    const bool ours = own != m_ownWrites.end() &&
+                      own->second == currentVersion(path, kLargestItemFile + 1).sha256;
     m_askingAboutDisk = true;
+    // The box may come up by itself while the user types: Enter keeps the edits.
     const int answer = m_dialogs.choose(
         this, QMessageBox::Warning, QString::fromLatin1(kChangedTitle),
-        QStringLiteral("%1 was changed on disk by another program.\n\n"
+        QStringLiteral("%1 was changed on disk%2.\n\n"
                        "Reload it and drop your changes, or keep your changes and write "
                        "them over it at the next Save?")
-            .arg(QFileInfo(QString::fromStdString(m_session.openPath())).fileName()),
-        {QStringLiteral("Reload"), QStringLiteral("Keep mine"), QStringLiteral("Cancel")});
+            .arg(QFileInfo(QString::fromStdString(path)).fileName(),
+                 ours ? QStringLiteral(" by Save all in the folder table") : QString()),
+        {QStringLiteral("Reload"), QStringLiteral("Keep mine"), QStringLiteral("Cancel")}, 1);
     m_askingAboutDisk = false;
     switch (answer) {
     case 0:
@@ -113,7 +126,7 @@ bool TmainWindow::diskAllowsSave() {
         this, QMessageBox::Warning, QString::fromLatin1(kChangedTitle),
         QStringLiteral("%1 was deleted from disk since it was opened.\n\nSave it again?")
             .arg(QFileInfo(QString::fromStdString(m_session.openPath())).fileName()),
-        {QStringLiteral("Save"), QStringLiteral("Cancel")});
+        {QStringLiteral("Save"), QStringLiteral("Cancel")}, 0);
     m_askingAboutDisk = false;
     if (answer != 0)
         return false;

@@ -35,6 +35,8 @@ TableWindow* TmainWindow::showFolderTable(const QString& folder) {
     if (!table)
         return nullptr;
     table->setAttribute(Qt::WA_DeleteOnClose);
+    connect(table, &TableWindow::itemsSaved, this,
+            [this](const std::vector<std::string>& paths) { noteOwnWrites(paths); });
     connect(table, &TableWindow::openRequested, this, [this](const std::string& path) {
         raise();
         activateWindow();

@@ -676,8 +676,13 @@ bool TableWindow::saveAll() {
     FolderTable::SaveReport report;
     const bool ok = reportErrors(m_dialogs, this, [&] { report = m_table->saveAll(); });
     m_model->allChanged();
-    if (!report.saved.empty())
+    if (!report.saved.empty()) {
         m_undo->clear(); // the steps before were taken against what the files held then
+        std::vector<std::string> paths;
+        for (const std::string& file : report.saved)
+            paths.push_back(joinPath(m_table->source().folder, file));
+        emit itemsSaved(paths);
+    }
     updateCount();
     if (!ok)
         return false;

@@ -57,6 +57,8 @@ public:
 signals:
     /// The user asked to open an item file in the editor.
     void openRequested(const std::string& path);
+    /// Save all wrote these item files.
+    void itemsSaved(const std::vector<std::string>& paths);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

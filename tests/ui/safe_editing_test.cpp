@@ -2,6 +2,7 @@
 #include "support/item_bytes.h"
 #include "ui/disk_watch.h"
 #include "ui/form_undo.h"
+#include "ui/table_window.h"
 #include "ui_world.h"
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QUndoStack>
 #include <filesystem>
@@ -72,6 +74,26 @@ TEST(DiskChanges, aChangeWithoutUnsavedEditsIsReadAgainSilentlyOnTheSamePage) {
     EXPECT_TRUE(w.dialogs.questions.isEmpty());
 }
 
+TEST(DiskChanges, aChangeThatTheFolderTableWroteIsPutDownToIt) {
+    UiWorld w;
+    w.show();
+    auto* m = w.main.get();
+    ASSERT_TRUE(m->openItemFile(w.item("weapon01.pro")));
+    clearAndType(w.control<QLineEdit>("weightField"), "7");
+    QTest::keyClick(m, Qt::Key_T, Qt::ControlModifier);
+    auto* table = m->findChild<TableWindow*>();
+    ASSERT_NE(table, nullptr);
+    const auto row = table->table().rowOfFile("weapon01.pro");
+    ASSERT_TRUE(row.has_value());
+    table->table().setCell(*row, columnIndex("priceField"), "4321");
+    QTest::mouseClick(named<QPushButton>(*table, "saveAllButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !w.dialogs.questions.isEmpty(); }));
+    EXPECT_TRUE(w.dialogs.questions.last().contains("by Save all in the folder table"))
+        << w.dialogs.questions.last().toStdString();
+    EXPECT_EQ(w.control<QLineEdit>("weightField")->text(), "7"); // Cancel, the default's twin
+    table->close();
+}
+
 TEST(DiskChanges, aChangeWithUnsavedEditsAsksAndEachAnswerDoesWhatItSays) {
     for (const QString answer : {"Reload", "Keep mine", "Cancel"}) {
         SCOPED_TRACE(answer.toStdString());
@@ -87,6 +109,10 @@ TEST(DiskChanges, aChangeWithUnsavedEditsAsksAndEachAnswerDoesWhatItSays) {
         ASSERT_TRUE(waitFor([&] { return !w.dialogs.questions.isEmpty(); }));
         EXPECT_EQ(w.dialogs.questionTitles.last(), "File changed on disk");
         EXPECT_EQ(w.dialogs.offered, QStringList({"Reload", "Keep mine", "Cancel"}));
+        // It comes up by itself, maybe while the user types: Enter keeps the edits, and
+        // it does not guess who changed the file.
+        EXPECT_EQ(w.dialogs.defaultChoices.last(), "Keep mine");
+        EXPECT_FALSE(w.dialogs.questions.last().contains("another program"));
 
         if (answer == "Reload") {
             EXPECT_EQ(w.control<QLineEdit>("priceField")->text(), "99");

@@ -29,7 +29,8 @@ QMessageBox::StandardButton ScriptedDialogs::ask(QWidget*, QMessageBox::Icon, co
 }
 
 int ScriptedDialogs::choose(QWidget*, QMessageBox::Icon, const QString& title, const QString& text,
-                            const QStringList& buttons) {
+                            const QStringList& buttons, int defaultChoice) {
+    defaultChoices << buttons.value(defaultChoice);
     questionTitles << title;
     questions << text;
     offered = buttons;
