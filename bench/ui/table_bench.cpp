@@ -51,7 +51,7 @@ std::unique_ptr<zantor::TableWindow> shownTable() {
     while (!window->windowHandle() || !window->windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
-    window->tableView->viewport()->repaint();
+    window->findChild<QTableView*>("tableView")->viewport()->repaint();
     return window;
 }
 
@@ -65,7 +65,7 @@ void BM_Export(benchmark::State& state) {
 void BM_TableFilled(benchmark::State& state) {
     for (auto _ : state) {
         const auto window = shownTable();
-        if (window->tableView->model()->rowCount() != ItemFolder::kFiles)
+        if (window->findChild<QTableView*>("tableView")->model()->rowCount() != ItemFolder::kFiles)
             state.SkipWithError("wrong number of rows");
     }
 }
@@ -93,8 +93,10 @@ void sortBy(benchmark::State& state, std::string_view key) {
     const int column = zantor::columnIndex(key);
     Qt::SortOrder order = Qt::AscendingOrder;
     for (auto _ : state) {
-        window.tableView->horizontalHeader()->setSortIndicator(column, order);
-        window.tableView->viewport()->repaint();
+        window.findChild<QTableView*>("tableView")
+            ->horizontalHeader()
+            ->setSortIndicator(column, order);
+        window.findChild<QTableView*>("tableView")->viewport()->repaint();
         order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     }
 }
@@ -103,7 +105,7 @@ void sortBy(benchmark::State& state, std::string_view key) {
 void BM_Redraw(benchmark::State& state) {
     zantor::TableWindow& window = sharedTable();
     for (auto _ : state)
-        window.tableView->viewport()->repaint();
+        window.findChild<QTableView*>("tableView")->viewport()->repaint();
 }
 
 void BM_SortByPrice(benchmark::State& state) {
@@ -120,8 +122,9 @@ void BM_Filter(benchmark::State& state) {
     zantor::TableWindow& window = sharedTable();
     bool narrow = true;
     for (auto _ : state) {
-        window.filterField->setText(narrow ? QStringLiteral("Item number 9") : QString());
-        window.tableView->viewport()->repaint();
+        window.findChild<QLineEdit*>("filterField")
+            ->setText(narrow ? QStringLiteral("Item number 9") : QString());
+        window.findChild<QTableView*>("tableView")->viewport()->repaint();
         narrow = !narrow;
     }
 }

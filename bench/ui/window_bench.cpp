@@ -81,7 +81,7 @@ struct Listing {
         windows->main.show();
         waitUntilShown(windows->main);
         fs::current_path(before);
-        windows->config.fileNamesOnly->setChecked(true);
+        windows->config.setPreference(zantor::Preference::ShowItemNames, true);
         windows->main.findChild<QLineEdit*>("dirField")
             ->setText(QString::fromStdString(world.items()));
         list()->viewport()->installEventFilter(&counter);
