@@ -2,6 +2,7 @@
 // zantor-cli: the editor's core for modders' scripts.
 #include "cli/cli.h"
 #include "common/error.h"
+#include "platform/console.h"
 #include "platform/system.h"
 #include "texts/message_lookup.h"
 
@@ -53,6 +54,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(words.begin(), words.end());
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         overview(args.empty() ? std::cerr : std::cout);
+        if (args.empty() && zantor::platform::consoleClosesAtExit()) {
+            // Double-clicked: the window would close before the usage could be read.
+            std::cerr << "\nzantor-cli runs from a command prompt: open one in this folder\n"
+                         "and type zantor-cli VERB. The editor's window is zantor.exe.\n\n"
+                         "Press any key to close this window.\n";
+            zantor::platform::waitForKeyPress();
+        }
         return args.empty() ? 1 : 0;
     }
     for (const Verb* v : kVerbs) {
