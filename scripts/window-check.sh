@@ -80,7 +80,6 @@ step="starting zantor"
 (cd "$world" && QT_QPA_PLATFORM=xcb exec "$zantor") >>"$log" 2>&1 &
 app_pid=$!
 
-caption_names_item() { xdotool getwindowname "$wid" 2>/dev/null | grep -q '^Zantor | .* - '; }
 find_window() { wid="$(xdotool search --onlyvisible --name "^Zantor \\| v3\\.5\$" 2>/dev/null | head -n 1)" && [ -n "$wid" ]; }
 
 step="waiting for the window \"$title\""
@@ -100,26 +99,7 @@ icons="$(xprop -len 4000000 -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0
 
 
 # --- List the folder and open its first entry, by keyboard. ---
-step="typing the item folder into \"Directory:\""
-# "Directory:" has no accelerator. A click into the item list, which is empty until the
-# first listing and fills the middle of the window's lower half, gives the list the
-# focus; Shift+Tab then goes back through the browse button to the "Directory:" field.
-click_at 150 $((HEIGHT - 110))
-key shift+Tab shift+Tab ctrl+a
-xdotool type --delay 20 "$folder"
-# Leaving the field lists the folder: Tab goes to the browse button, a second Tab to
-# the item list.
-key Tab
-sleep 1
-key Tab
-
-step="opening the first entry of the item list"
-# Down then Up ends on the first entry whether or not the list had a current entry.
-key Down Up
-key Return
-within 10 caption_names_item || fail "the caption did not change to the opened item's name: \"$(xdotool getwindowname "$wid")\""
-caption="$(xdotool getwindowname "$wid")"
-file="${caption:9:12}" # the caption: "Zantor | ", the path's last 12 characters, " - ", the name
+list_and_open_first "$folder" 10
 item="$folder/$file"
 [ -f "$item" ] || fail "the caption \"$caption\" names no file of $folder"
 echo "opened $file ($caption)"
@@ -128,14 +108,8 @@ import -window "$wid" "$artifacts/window-item.png" # the README's docs/screensho
 
 # --- Save, and check what is on disk. ---
 step="saving $file"
-inode_before="$(stat -c %i "$item")"
 msg_inode_before="$(stat -c %i "$world/files/pro_item.msg")"
-# "Save" has no accelerator. It is the rightmost button of the bottom row, which has a
-# 4-pixel margin: a click 15 pixels in from the right and 12 up from the bottom hits it
-# whatever the fonts make of the buttons' widths. The click leaves the focus on it.
-click_at $((WIDTH - 15)) $((HEIGHT - 12))
-saved() { [ "$(stat -c %i "$item")" != "$inode_before" ]; }
-within 10 saved || fail "$file was not rewritten within 10 seconds"
+click_save "$item" 10
 cmp "$item" "$pristine/items/$file" || fail "$file does not hold the bytes it was opened with"
 [ "$(stat -c %i "$world/files/pro_item.msg")" != "$msg_inode_before" ] ||
   fail "pro_item.msg was not rewritten by Save"

@@ -66,3 +66,43 @@ close_with_escape() {
   app_pid=""
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
+
+# list_and_open_first FOLDER SECONDS: types FOLDER into "Directory:" and leaves the field,
+# which lists it, then opens the list's first entry by keyboard and waits up to SECONDS
+# for the caption to name it. Sets caption and file (the caption's file name).
+list_and_open_first() {
+  step="typing the item folder into \"Directory:\""
+  # "Directory:" has no accelerator. A click into the item list, which is empty until the
+  # first listing and fills the middle of the window's lower half, gives the list the
+  # focus; Shift+Tab then goes back through the browse button to the "Directory:" field.
+  click_at 150 $((HEIGHT - 110))
+  key shift+Tab shift+Tab ctrl+a
+  xdotool type --delay 20 "$1"
+  # Leaving the field lists the folder: Tab goes to the browse button, a second Tab to
+  # the item list.
+  key Tab
+  sleep 1
+  key Tab
+  step="opening the first entry of the item list"
+  # Down then Up ends on the first entry whether or not the list had a current entry.
+  key Down Up
+  key Return
+  caption_names_item() { xdotool getwindowname "$wid" 2>/dev/null | grep -q '^Zantor | .* - '; }
+  within "$2" caption_names_item ||
+    fail "the caption did not change to the opened item's name: \"$(xdotool getwindowname "$wid")\""
+  caption="$(xdotool getwindowname "$wid")"
+  file="${caption:9:12}" # the caption: "Zantor | ", the path's last 12 characters, " - ", the name
+}
+
+# click_save ITEM SECONDS: presses "Save" and waits up to SECONDS for ITEM to be rewritten
+# (a new file in its place).
+click_save() {
+  local before
+  before="$(stat -c %i "$1")"
+  # "Save" has no accelerator. It is the rightmost button of the bottom row, which has a
+  # 4-pixel margin: a click 15 pixels in from the right and 12 up from the bottom hits it
+  # whatever the fonts make of the buttons' widths. The click leaves the focus on it.
+  click_at $((WIDTH - 15)) $((HEIGHT - 12))
+  saved() { [ "$(stat -c %i "$1")" != "$before" ]; }
+  within "$2" saved "$1" || fail "$1 was not rewritten within $2 seconds"
+}

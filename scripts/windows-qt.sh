@@ -24,15 +24,22 @@ toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 # What the editor does not use stays out: smaller, and about a third less to compile.
 # The libraries Qt carries (zlib, libpng, pcre2, harfbuzz, freetype, double-conversion)
 # are its own copies, linked in, so nothing of the MinGW sysroot's DLL import libraries
-# slips into a static program. Tablet input stays out too: Debian's source leaves out the
-# tablet interface's headers (not free), and the editor takes no pen input.
+# slips into a static program. The DirectWrite 3 font database, which the windows use only
+# when asked to (fontengine=directwrite), stays out with Direct2D: Qt 6.4 builds it only
+# with Direct2D, yet the platform plugin would still call it. Tablet input stays out too:
+# Debian's source leaves out the tablet interface's headers (not free), and the editor
+# takes no pen input.
+# moc, rcc, uic and Qt6HostInfo are the host's, of the same version (qt6-base-dev-tools).
+host_path=/usr
+host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 options=(
   -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DQT_HOST_PATH=$host_path -DQT_HOST_PATH_CMAKE_DIR=$host_cmake_dir
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no
-  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_sessionmanager=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
+  -DFEATURE_sessionmanager=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_tabletevent=OFF
   -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_zstd=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
@@ -44,11 +51,19 @@ key="$(printf '%s\n' "$host_qt" "$compiler" "${options[@]}" | sha256sum | cut -c
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/zantor"
 prefix="$cache/qt-$qt_version-mingw64-posix-$key"
 
+# A build of the project that uses this Qt needs the same host tools: cmake/windows-qt.cmake
+# reads them from this file in the Qt folder.
+host_file() {
+  printf 'set(QT_HOST_PATH %s)\nset(QT_HOST_PATH_CMAKE_DIR %s)\n' "$host_path" "$host_cmake_dir" \
+    >"$prefix/zantor-host-tools.cmake"
+}
+
 if [ "${1:-}" = --print ]; then
   echo "$prefix"
   exit 0
 fi
 if [ -f "$prefix/.built" ]; then
+  [ -f "$prefix/zantor-host-tools.cmake" ] || host_file
   echo "$prefix"
   exit 0
 fi
@@ -129,6 +144,7 @@ echo "windows-qt: building (log: $cache/qt-build-$key.log)"
 cmake --build "$build" --parallel "${ZANTOR_QT_JOBS:-2}" >"$cache/qt-build-$key.log" 2>&1 ||
   { tail -n 40 "$cache/qt-build-$key.log" >&2; exit 1; }
 cmake --install "$build" >/dev/null
+host_file
 touch "$prefix/.built"
 rm -rf "$build"
 echo "windows-qt: Qt built in $(($(date +%s) - start)) s"
