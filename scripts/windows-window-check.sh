@@ -164,9 +164,14 @@ within 30 find_console || fail "no console window of zantor-cli.exe within 30 se
 sleep 3
 kill -0 "$app_pid" 2>/dev/null || fail "zantor-cli.exe did not wait for a key in its own console"
 import -window "$cid" "$artifacts/windows-cli-console.png"
-xdotool windowfocus --sync "$cid" 2>/dev/null || true
-xdotool key --window "$cid" space
-for _ in $(seq 100); do ended && break; sleep 0.1; done
+# Wine may replace the console's X window meanwhile: each try finds it again, gives it the
+# focus and presses a real key (XTEST).
+for _ in 1 2 3 4 5; do
+  find_console && { xdotool windowfocus --sync "$cid" 2>/dev/null || true; }
+  xdotool key space 2>/dev/null || true
+  for _ in $(seq 20); do ended && break; sleep 0.1; done
+  ended && break
+done
 ended || fail "zantor-cli.exe did not end on a key"
 app_pid=""
 
