@@ -73,32 +73,13 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 store="$XDG_CONFIG_HOME/zantor-store"
 
-# --- An X server of its own; -displayfd picks a free display number. ---
-step="starting Xvfb"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+source "$here/scripts/window-driving.sh"
+start_xvfb
 
 step="starting zantor"
 (cd "$world" && QT_QPA_PLATFORM=xcb exec "$zantor") >>"$log" 2>&1 &
 app_pid=$!
 
-# Polls a command for up to $1 seconds.
-within() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "zantor ended unexpectedly"
-    sleep 0.1
-  done
-  return 1
-}
-caption_names_item() { xdotool getwindowname "$wid" 2>/dev/null | grep -q '^Zantor | .* - '; }
 find_window() { wid="$(xdotool search --onlyvisible --name "^Zantor \\| v3\\.5\$" 2>/dev/null | head -n 1)" && [ -n "$wid" ]; }
 
 step="waiting for the window \"$title\""
@@ -116,32 +97,9 @@ icons="$(xprop -len 4000000 -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0
 [ "$icons" = "Icon (32 x 32) Icon (48 x 48) Icon (128 x 128) " ] ||
   fail "the window icon holds ${icons:-no pictures}instead of 32, 48 and 128 pixels"
 
-# Clicks at a point given relative to the window's top left corner.
-click_at() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
-# Real key events (XTEST) to the window that has the focus.
-key() { xdotool key --delay 60 "$@"; sleep 0.3; }
 
 # --- List the folder and open its first entry, by keyboard. ---
-step="typing the item folder into \"Directory:\""
-# "Directory:" has no accelerator. A click into the item list, which is empty until the
-# first listing and fills the middle of the window's lower half, gives the list the
-# focus; Shift+Tab then goes back through the browse button to the "Directory:" field.
-click_at 150 $((HEIGHT - 110))
-key shift+Tab shift+Tab ctrl+a
-xdotool type --delay 20 "$folder"
-# Leaving the field lists the folder: Tab goes to the browse button, a second Tab to
-# the item list.
-key Tab
-sleep 1
-key Tab
-
-step="opening the first entry of the item list"
-# Down then Up ends on the first entry whether or not the list had a current entry.
-key Down Up
-key Return
-within 10 caption_names_item || fail "the caption did not change to the opened item's name: \"$(xdotool getwindowname "$wid")\""
-caption="$(xdotool getwindowname "$wid")"
-file="${caption:9:12}" # the caption: "Zantor | ", the path's last 12 characters, " - ", the name
+list_and_open_first "$folder" 10
 item="$folder/$file"
 [ -f "$item" ] || fail "the caption \"$caption\" names no file of $folder"
 echo "opened $file ($caption)"
@@ -150,14 +108,8 @@ import -window "$wid" "$artifacts/window-item.png" # the README's docs/screensho
 
 # --- Save, and check what is on disk. ---
 step="saving $file"
-inode_before="$(stat -c %i "$item")"
 msg_inode_before="$(stat -c %i "$world/files/pro_item.msg")"
-# "Save" has no accelerator. It is the rightmost button of the bottom row, which has a
-# 4-pixel margin: a click 15 pixels in from the right and 12 up from the bottom hits it
-# whatever the fonts make of the buttons' widths. The click leaves the focus on it.
-click_at $((WIDTH - 15)) $((HEIGHT - 12))
-saved() { [ "$(stat -c %i "$item")" != "$inode_before" ]; }
-within 10 saved || fail "$file was not rewritten within 10 seconds"
+click_save "$item" 10
 cmp "$item" "$pristine/items/$file" || fail "$file does not hold the bytes it was opened with"
 [ "$(stat -c %i "$world/files/pro_item.msg")" != "$msg_inode_before" ] ||
   fail "pro_item.msg was not rewritten by Save"
@@ -189,25 +141,12 @@ xdotool windowfocus --sync "$wid"
 # The command-line listing has the window's order: the place of an entry in it is the
 # number of Down presses from the list's first entry.
 mapfile -t listed < <("$cli" list "$folder" --msg "$world/files/pro_item.msg")
-open_entry() { # the entry's text
-  local place=0
-  while [ "$place" -lt "${#listed[@]}" ] && [ "${listed[$place]}" != "$1" ]; do place=$((place + 1)); done
-  [ "$place" -lt "${#listed[@]}" ] || fail "\"$1\" is not among the listed entries"
-  local file="${1##* - }"
-  click_at 150 $((HEIGHT - 110))
-  key Home
-  [ "$place" -gt 0 ] && xdotool key --delay 30 --repeat "$place" Down
-  key Return
-  opened() { xdotool getwindowname "$wid" 2>/dev/null | grep -qF -- "${file: -12} - "; }
-  within 10 opened || fail "\"$1\" did not open: the caption reads \"$(xdotool getwindowname "$wid")\""
-  sleep 0.3
-}
 first_of() { "$cli" list "$folder" --msg "$world/files/pro_item.msg" --types "$1" | head -n 1; }
 for type in weapon armor container drug ammo; do
   step="opening the first $type"
   entry="$(first_of "$type")"
   [ -n "$entry" ] || fail "the sample has no $type"
-  open_entry "$entry"
+  open_listed "$entry" 10
   if [ "$type" = weapon ]; then
     import -window "$wid" "$artifacts/window-common.png"
     # From the item list back through the browse button and "Directory:" to the last
@@ -237,16 +176,7 @@ for type in weapon armor container drug ammo; do
 done
 
 # --- Close with Esc and look at the settings store. ---
-step="closing with Esc"
-# Esc in the item list clicks "Close"; nothing is unsaved, so nothing is asked.
-key Escape
-ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-for _ in $(seq 100); do ended && break; sleep 0.1; done
-ended || fail "zantor did not end within 10 seconds of Esc"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "zantor ended with status $status"
+close_with_escape 10
 
 step="checking the settings store"
 settings="$(cd "$world" && "$cli" settings --store "$store")" || fail "zantor-cli settings failed"

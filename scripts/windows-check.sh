@@ -1,56 +1,56 @@
 #!/usr/bin/env bash
-# The Windows zip against the Linux build: unpacks zantor-cli-*-windows-x86_64.zip, checks
-# that it holds the program, the README and the license notice and that the program needs
-# no DLL beside it, then runs it under Wine in a scratch Wine prefix (a registry of its
-# own) and checks that show, set, lookup, list, export, import and settings give what the
-# Linux zantor-cli gives for the sample world. Before comparing, the current folder, the
+# The Windows zip against the Linux build: unpacks zantor-*-windows-x86_64.zip, checks
+# that it holds the programs, the sample world, the quick start, the licence and the
+# notice and that neither program needs a DLL beside it, then runs zantor-cli.exe under
+# Wine in a scratch Wine prefix (a registry of its own) and checks that show, set,
+# lookup, list, export, import and settings give what the Linux zantor-cli gives for the
+# sample world. Before comparing, the current folder, the
 # path separator (JSON-escaped "\\" on Windows) and the letter case of paths are made
 # alike.
 #
 # Usage: scripts/windows-check.sh [ZIP] [LINUX_CLI]
-#   (defaults: build/windows-package/zantor-cli-*-windows-x86_64.zip, build/release/src/cli/zantor-cli)
+#   (defaults: build/windows/zantor-*-windows-x86_64.zip, build/release/src/cli/zantor-cli)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-shopt -s nullglob
-zips=("$here"/build/windows-package/zantor-cli-*-windows-x86_64.zip)
-zip="${1:-${zips[0]:-}}"
-linux="${2:-$here/build/release/src/cli/zantor-cli}"
 step="setting up"
 fail() { echo "Windows check failed while $step: $*" >&2; exit 1; }
-
-[ -f "$zip" ] || fail "no zip: make it first (cmake --workflow --preset windows-package)"
+source "$here/scripts/windows-common.sh"
+zip="$(windows_package zip "${1:-}")"
+linux="${2:-$here/build/release/src/cli/zantor-cli}"
 [ -x "$linux" ] || fail "no Linux zantor-cli at $linux (cmake --workflow --preset release)"
-zip="$(realpath "$zip")" linux="$(realpath "$linux")"
-wine="$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)"
-[ -x "$wine" ] || fail "Wine is not installed (scripts/setup.sh installs it)"
-
-work="$(mktemp -d -t zantor-windows.XXXXXX)"
-cleanup() {
-  WINEPREFIX="$work/wine" "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
-  chmod -R u+w "$work" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export WINEPREFIX="$work/wine" WINEDEBUG=-all
+linux="$(realpath "$linux")"
+windows_scratch windows
 
 step="unpacking $(basename "$zip")"
-python3 - "$zip" "$work/zip" <<'PY'
-import sys, zipfile
+python3 - "$zip" "$work/zip" "$here/sample" <<'PY'
+import os, sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as z:
     names = sorted(n.split("/", 1)[1] for n in z.namelist() if not n.endswith("/"))
-    if names != ["NOTICE.txt", "README.md", "zantor-cli.exe"]:
-        sys.exit(f"the zip holds {names}, not zantor-cli.exe, README.md and NOTICE.txt")
+    sample = sorted(os.path.relpath(os.path.join(d, f), os.path.dirname(sys.argv[3]))
+                    for part in ("items", "files")
+                    for d, _, files in os.walk(os.path.join(sys.argv[3], part)) for f in files)
+    want = sorted(["LICENSE.txt", "NOTICE.txt", "README.txt", "zantor-cli.exe", "zantor.exe"] + sample)
+    if names != want:
+        sys.exit(f"the zip holds {sorted(set(names) - set(want))} too much and "
+                 f"{sorted(set(want) - set(names))} too little")
     z.extractall(sys.argv[2])
 PY
 exe="$(echo "$work"/zip/*/zantor-cli.exe)"
 [ -f "$exe" ] || fail "no zantor-cli.exe in the zip"
 if command -v x86_64-w64-mingw32-objdump >/dev/null; then
-  dlls="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')"
-  for dll in $dlls; do
-    case "$dll" in
-      kernel32.dll | msvcrt.dll | advapi32.dll | shell32.dll | user32.dll | api-ms-win-*) ;;
-      *) fail "zantor-cli.exe needs $dll beside it; it must be linked statically" ;;
-    esac
+  for program in "$exe" "$(dirname "$exe")/zantor.exe"; do
+    dlls="$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')"
+    for dll in $dlls; do
+      case "$dll" in
+        # Windows' own.
+        kernel32.dll | msvcrt.dll | advapi32.dll | shell32.dll | user32.dll | api-ms-win-*) ;;
+        gdi32.dll | ole32.dll | oleaut32.dll | comdlg32.dll | imm32.dll | winmm.dll) ;;
+        uxtheme.dll | dwmapi.dll | shlwapi.dll | version.dll | setupapi.dll | wtsapi32.dll) ;;
+        netapi32.dll | userenv.dll | ws2_32.dll | d3d9.dll | dxgi.dll | d3d11.dll | d2d1.dll | dwrite.dll) ;;
+        authz.dll | shcore.dll) ;;
+        *) fail "$(basename "$program") needs $dll beside it; it must be linked statically" ;;
+      esac
+    done
   done
 fi
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zantor-cli: the editor's core for modders' scripts.
 #include "cli/cli.h"
+#include "common/console.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/system.h"
@@ -137,6 +138,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args = zantor::platform::commandLineArguments(argc, argv);
     if (args.empty()) {
         overview(std::cerr);
+        if (zantor::platform::consoleClosesAtExit()) {
+            // Double-clicked: the window would close before the usage could be read.
+            std::cerr << "\nzantor-cli runs from a command prompt: open one in this folder\n"
+                         "and type zantor-cli VERB. The editor's window is zantor.exe.\n\n"
+                         "Press any key to close this window.\n";
+            zantor::platform::waitForKeyPress();
+        }
         return kBadCall;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace zantor;
@@ -307,7 +308,14 @@ TEST_F(TableWindowTest, enterOrDoubleClickOpensTheRowInTheEditor) {
     const QModelIndex i = model()->index(rowOf("key.pro"), columnIndex("file"));
     QTest::mouseDClick(named<QTableView>(*win, "tableView")->viewport(), Qt::LeftButton, {},
                        named<QTableView>(*win, "tableView")->visualRect(i).center());
-    EXPECT_EQ(opened, (std::vector<std::string>{w.item("drug.pro"), w.item("key.pro")}));
+    // Compared as paths: on Windows the editor is given the system's separator.
+    const auto generic = [](const std::vector<std::string>& paths) {
+        std::vector<std::string> out;
+        for (const std::string& p : paths)
+            out.push_back(std::filesystem::path(p).generic_string());
+        return out;
+    };
+    EXPECT_EQ(generic(opened), generic({w.item("drug.pro"), w.item("key.pro")}));
 }
 
 TEST_F(TableWindowTest, enterThatEndsACellsEditMovesDownAndOpensNothing) {
