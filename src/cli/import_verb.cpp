@@ -33,9 +33,11 @@ int runImport(const ImportCall& call, std::ostream& out, std::ostream& err) {
         table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!plan.ok()) {
         err << "zantor-cli import: " << call.input << ": nothing was written; "
-            << plan.problems.size() << (plan.problems.size() == 1 ? " problem:\n" : " problems:\n");
+            << plan.problemCount() << (plan.problemCount() == 1 ? " problem:\n" : " problems:\n");
         for (const ImportProblem& p : plan.problems)
             err << "  " << p.text() << "\n";
+        if (plan.unlistedProblems > 0)
+            err << "  ... and " << plan.unlistedProblems << " more\n";
         return kFailed;
     }
     for (const ImportChange& c : plan.changes)

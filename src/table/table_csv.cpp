@@ -84,11 +84,11 @@ ImportPlan planImport(const FolderTable& table, std::string_view csvText) {
     try {
         records = readCsv(csvText);
     } catch (const std::exception& e) {
-        plan.problems.push_back({0, "", e.what()});
+        plan.addProblem({0, "", e.what()});
         return plan;
     }
     if (records.empty()) {
-        plan.problems.push_back({1, "", "the text has no header row"});
+        plan.addProblem({1, "", "the text has no header row"});
         return plan;
     }
     const CsvRecord& header = records.front();
@@ -103,11 +103,11 @@ ImportPlan planImport(const FolderTable& table, std::string_view csvText) {
             continue; // the trailing empty columns some spreadsheets write
         const int c = columnIndex(key);
         if (c < 0) {
-            plan.problems.push_back({1, key, "unknown column"});
+            plan.addProblem({1, key, "unknown column"});
             continue;
         }
         if (!seen.emplace(key, i).second) {
-            plan.problems.push_back({1, key, "the column appears twice"});
+            plan.addProblem({1, key, "the column appears twice"});
             continue;
         }
         const Column& col = tableColumns()[static_cast<std::size_t>(c)];
@@ -117,7 +117,7 @@ ImportPlan planImport(const FolderTable& table, std::string_view csvText) {
             target[i] = c;
     }
     if (fileColumn < 0)
-        plan.problems.push_back({1, "file", "there is no file column to match rows to items"});
+        plan.addProblem({1, "file", "there is no file column to match rows to items"});
     if (!plan.ok())
         return plan;
 
@@ -128,19 +128,19 @@ ImportPlan planImport(const FolderTable& table, std::string_view csvText) {
         if (blank(rec))
             continue;
         if (rec.size() != header.size()) {
-            plan.problems.push_back({number, "",
-                                     "the record has " + std::to_string(rec.size()) +
-                                         " cells, the header " + std::to_string(header.size())});
+            plan.addProblem({number, "",
+                             "the record has " + std::to_string(rec.size()) +
+                                 " cells, the header " + std::to_string(header.size())});
             continue;
         }
         const std::string& file = rec[static_cast<std::size_t>(fileColumn)];
         const auto r = table.rowOfFile(file);
         if (!r) {
-            plan.problems.push_back({number, "file", "unknown item file '" + file + "'"});
+            plan.addProblem({number, "file", "unknown item file '" + file + "'"});
             continue;
         }
         if (const auto [it, fresh] = rowRecord.emplace(*r, number); !fresh) {
-            plan.problems.push_back(
+            plan.addProblem(
                 {number, "file",
                  "'" + file + "' is already given in record " + std::to_string(it->second)});
             continue;
@@ -162,7 +162,7 @@ ImportPlan planImport(const FolderTable& table, std::string_view csvText) {
             try {
                 state = table.withCell(*r, state, c, rec[i]);
             } catch (const std::exception& e) {
-                plan.problems.push_back({number, header[i], e.what()});
+                plan.addProblem({number, header[i], e.what()});
             }
         }
         plan.states.emplace_back(*r, std::move(state));

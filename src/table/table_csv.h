@@ -45,11 +45,22 @@ struct ImportChange {
 
 // What an import would do: nothing at all when there is any problem.
 struct ImportPlan {
+    /// The problems listed: the first hundred; the rest are only counted, so that a
+    /// hostile file of millions of bad rows is told in a screenful.
+    static constexpr std::size_t kListedProblems = 100;
     std::vector<ImportProblem> problems;
+    std::size_t unlistedProblems = 0;
     std::vector<ImportChange> changes;
     std::vector<std::pair<std::size_t, RowState>> states; // new state of each changed row
 
     bool ok() const { return problems.empty(); }
+    std::size_t problemCount() const { return problems.size() + unlistedProblems; }
+    void addProblem(ImportProblem problem) {
+        if (problems.size() < kListedProblems)
+            problems.push_back(std::move(problem));
+        else
+            ++unlistedProblems;
+    }
 };
 
 /// Checks every row and cell of CSV text against the table, as the form would take

@@ -653,11 +653,14 @@ void TableWindow::importCsv() {
         QStringList lines;
         for (const ImportProblem& p : plan.problems)
             lines << qt(p.text());
-        m_dialogs.showError(this, QStringLiteral("Nothing was imported; %1 %2:\n")
-                                          .arg(lines.size())
-                                          .arg(lines.size() == 1 ? QStringLiteral("problem")
-                                                                 : QStringLiteral("problems")) +
-                                      lines.join(QLatin1Char('\n')));
+        if (plan.unlistedProblems > 0)
+            lines << QStringLiteral("... and %1 more").arg(plan.unlistedProblems);
+        m_dialogs.showError(this,
+                            QStringLiteral("Nothing was imported; %1 %2:\n")
+                                    .arg(plan.problemCount())
+                                    .arg(plan.problemCount() == 1 ? QStringLiteral("problem")
+                                                                  : QStringLiteral("problems")) +
+                                lines.join(QLatin1Char('\n')));
         return;
     }
     if (plan.changes.empty()) {

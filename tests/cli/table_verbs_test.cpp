@@ -5,6 +5,7 @@
 #include "table/csv.h"
 #include "table_world.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zantor;
@@ -158,4 +159,18 @@ TEST(CliImport, anUnchangedExportChangesNothingAndANameChangeLeavesTheItemFile) 
     EXPECT_EQ(readAll(w.item("weapon.pro")), weapon);
     EXPECT_FALSE(isReadOnly(w.item("weapon.pro"))); // not even rewritten
     EXPECT_NE(readText(w.proItemMsg()).find("{100}{}{Long Rifle}"), std::string::npos);
+}
+
+TEST(CliImport, aFileOfManyBadRowsListsTheFirstHundredAndCountsTheRest) {
+    TableWorld w;
+    std::string csv = "file,priceField\r\n";
+    for (int i = 0; i < 1000; ++i)
+        csv += "weapon.pro,x\r\n";
+    const std::string before = w.snapshot();
+    const auto r = import(w, w.dir.write("many.csv", csv));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("1000 problems:"), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_NE(r.err.find("... and 900 more"), std::string::npos);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1 + 100 + 1);
+    EXPECT_EQ(w.snapshot(), before);
 }
