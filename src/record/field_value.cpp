@@ -65,11 +65,13 @@ int positionOfStored(const Field& f, std::int64_t v) {
         const int statEntries = f.withMinEntry ? f.listSize - 1 : f.listSize;
         return v >= -1 ? positionWithin(v + 1, statEntries) : -1;
     }
-    case FieldKind::Addiction:
-        for (std::size_t i = 0; i < kAddictions.size(); ++i)
-            if (kAddictions[i].code == v)
-                return static_cast<int>(i);
-        return -1;
+    case FieldKind::Addiction: {
+        // addictionPosition answers "None" for a code of no entry; here that is no entry.
+        if (v < INT32_MIN || v > INT32_MAX)
+            return -1;
+        const int p = addictionPosition(static_cast<std::int32_t>(v));
+        return addictionCodeAt(p) == v ? p : -1;
+    }
     default: {
         const std::int64_t size = f.listSize > 0 ? f.listSize : largestFitting(f) + 1;
         return positionWithin(v, size);

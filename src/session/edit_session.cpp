@@ -134,7 +134,7 @@ EditSession::PreparedSave EditSession::prepare(SaveKind kind, const ItemPatch& p
 
 bool EditSession::savePatch(const ItemPatch& patch, SaveKind kind, const std::string& path) {
     PreparedSave p = prepare(kind, patch, path);
-    if (kind == SaveKind::Save && !p.texts && itemFileBytes(p.updated) == itemFileBytes(m_record))
+    if (kind == SaveKind::Save && !p.texts && !changesItemFile(p))
         return false;
     saveItemWithTexts(p.target, p.updated,
                       kind == SaveKind::Save ? ItemSave::InPlace : ItemSave::As,
@@ -252,7 +252,7 @@ struct BatchSave {
 
     // A bulk edit that changes no byte of the item (its name alone, say) leaves the file be.
     static bool changesItemFile(const BatchItem& item, const EditSession::PreparedSave& p) {
-        return !item.patch || itemFileBytes(p.updated) != itemFileBytes(item.session->m_record);
+        return !item.patch || item.session->changesItemFile(p);
     }
 
     // Every file in one commit, pro_item.msg first; nothing when any item failed.

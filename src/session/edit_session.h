@@ -165,6 +165,10 @@ private:
     std::optional<ItemTextsEdit> textsOf(const ItemPatch& patch, const ItemRecord& updated) const;
     /// The checks common to both: the texts' encoding, the file on disk.
     void prepareTexts(PreparedSave& p, const ItemTextsEdit* texts);
+    /// True when `p` writes other bytes than the item file holds as read.
+    bool changesItemFile(const PreparedSave& p) const {
+        return itemFileBytes(p.updated) != itemFileBytes(m_record);
+    }
     /// The session after `p` was written: its record, remembered name and version.
     void finish(PreparedSave& p);
 
