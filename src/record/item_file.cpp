@@ -66,14 +66,4 @@ FileWrite itemFileWrite(const FilePath& path, const Bytes& bytes, ItemSave how) 
     return w;
 }
 
-void saveItem(const FilePath& path, const ItemRecord& record) {
-    const Bytes bytes = itemFileBytes(record);
-    commitFiles({itemFileWrite(path, bytes, ItemSave::InPlace)});
-}
-
-void saveItemAs(const FilePath& path, const ItemRecord& record) {
-    const Bytes bytes = itemFileBytes(record);
-    commitFiles({itemFileWrite(path, bytes, ItemSave::As)});
-}
-
 } // namespace zantor

@@ -39,14 +39,4 @@ enum class ItemSave {
 /// `bytes` must outlive the write.
 FileWrite itemFileWrite(const FilePath& path, const Bytes& bytes, ItemSave how);
 
-/// Save: replaces the file atomically and leaves it read-only (its other mode bits,
-/// owner and group kept); a read-only file of the user's own is replaced, one the
-/// user could not make writable is refused with "File access denied". A failed
-/// write leaves the old file whole. Throws Error as commitFiles.
-void saveItem(const FilePath& path, const ItemRecord& record);
-
-/// Save As: replaces or creates the file atomically without touching permissions;
-/// a read-only target fails with "File access denied". Throws Error as commitFiles.
-void saveItemAs(const FilePath& path, const ItemRecord& record);
-
 } // namespace zantor

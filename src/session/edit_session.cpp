@@ -9,7 +9,6 @@
 #include "record/item_file.h"
 #include "session/reference_names.h"
 #include "texts/encoding.h"
-#include "texts/item_save.h"
 #include "texts/item_texts.h"
 
 #include <filesystem>
@@ -112,6 +111,7 @@ EditSession::PreparedSave EditSession::prepare(SaveKind kind, const ItemPatch& p
                                                const std::string& path) {
     PreparedSave p;
     p.kind = kind;
+    p.patch = true;
     p.target = kind == SaveKind::Save ? m_openPath : path;
     p.updated = m_record;
     applyChanges(p.updated, patch.fields);
@@ -130,17 +130,6 @@ EditSession::PreparedSave EditSession::prepare(SaveKind kind, const ItemPatch& p
     }
     prepareTexts(p, texts ? &*texts : nullptr);
     return p;
-}
-
-bool EditSession::savePatch(const ItemPatch& patch, SaveKind kind, const std::string& path) {
-    PreparedSave p = prepare(kind, patch, path);
-    if (kind == SaveKind::Save && !p.texts && !changesItemFile(p))
-        return false;
-    saveItemWithTexts(p.target, p.updated,
-                      kind == SaveKind::Save ? ItemSave::InPlace : ItemSave::As,
-                      p.texts ? &*p.texts : nullptr, m_lines);
-    finish(p);
-    return true;
 }
 
 std::string EditSession::fileInTheWay(const std::string& path, bool exactToo) {
@@ -171,22 +160,17 @@ void EditSession::finish(PreparedSave& p) {
     }
 }
 
-void EditSession::save(SaveKind kind, const RecordForm& form, const ItemTextsEdit* texts,
-                       const std::string& path) {
-    PreparedSave p = prepare(kind, form, texts, path);
-    // Both files or neither: pro_item.msg and the item are committed together.
-    saveItemWithTexts(p.target, p.updated,
-                      kind == SaveKind::Save ? ItemSave::InPlace : ItemSave::As,
-                      p.texts ? &*p.texts : nullptr, m_lines);
-    finish(p);
-}
-
-// saveBatch's steps, with access to each session's checks.
+// The one commit path of every save: Save and Save As of the window and zantor-cli (one
+// item, all or nothing) and the batches of Save all and an import.
 struct BatchSave {
+    using Prepared = std::vector<std::optional<EditSession::PreparedSave>>;
+
     static BatchReport run(const std::vector<BatchItem>& items, BatchWrite whole) {
         BatchReport report;
-        std::vector<std::optional<EditSession::PreparedSave>> prepared(items.size());
+        Prepared prepared(items.size());
+        std::vector<EditSession*> sessions;
         for (std::size_t i = 0; i < items.size(); ++i) {
+            sessions.push_back(items[i].session);
             try {
                 prepared[i] = items[i].patch
                                   ? items[i].session->prepare(SaveKind::Save, *items[i].patch, {})
@@ -196,50 +180,96 @@ struct BatchSave {
                 report.failed.emplace_back(i, e.what());
             }
         }
-        // Every name and description in one rewrite of the lines. Each is checked as
-        // Save checks it; one that would not read back is reported and left out, with
-        // the lines as the items before it left them.
+        return commit(sessions, prepared, whole, std::move(report));
+    }
+
+    /// One prepared save of `session`, both files or neither. Throws Error.
+    static void commitOne(EditSession& session, Prepared& prepared) {
+        const BatchReport report =
+            commit({&session}, prepared, BatchWrite::AllOrNothing, BatchReport{});
+        if (!report.failed.empty())
+            throw Error(report.failed.front().second);
+    }
+
+    // A bulk edit that changes no byte of the item (its name alone, say) leaves the file
+    // be; the window's Save writes it whatever it holds.
+    static bool writesItemFile(const EditSession& s, const EditSession::PreparedSave& p) {
+        return !p.patch || p.kind == SaveKind::SaveAs || s.changesItemFile(p);
+    }
+
+private:
+    // The names and descriptions of the prepared saves, all in one rewrite of the lines.
+    struct Texts {
         LineBuffer lines;
-        std::string bytes;
         std::string proItemMsg;
+        std::string bytes;                      // the lines joined and checked, or
+        std::optional<ItemTextsRewrite> single; // the one rewrite, checked as it is written
+        std::vector<std::size_t> written;
+
+        FileWrite write() const {
+            return single ? single->write() : proItemMsgWrite(proItemMsg, bytes);
+        }
+    };
+
+    // Each name and description is checked as written; one that would not read back is
+    // reported and left out, with the lines as the items before it left them. The one
+    // text of an all-or-nothing save is checked as the file is written instead, so a
+    // large pro_item.msg is never joined in memory.
+    static void rewriteTexts(Prepared& prepared, BatchWrite whole, BatchReport& report, Texts& t) {
+        std::size_t withTexts = 0;
+        for (const auto& p : prepared)
+            withTexts += p && p->texts ? 1 : 0;
         const auto rewrite = [&](std::size_t i) {
-            const ItemTextsWrite& t = *prepared[i]->texts;
-            bytes = rewriteItemTexts(lines, t.proItemMsg, t.textId, t.name, t.description,
-                                     t.remembered);
+            const EditSession::ItemTextsWrite& w = *prepared[i]->texts;
+            if (withTexts == 1 && whole == BatchWrite::AllOrNothing)
+                t.single.emplace(t.lines, w.proItemMsg, w.textId, w.name, w.description,
+                                 w.remembered);
+            else
+                t.bytes = rewriteItemTexts(t.lines, w.proItemMsg, w.textId, w.name, w.description,
+                                           w.remembered);
         };
-        for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
             if (!prepared[i] || !prepared[i]->texts)
                 continue;
-            if (proItemMsg.empty()) {
-                proItemMsg = prepared[i]->texts->proItemMsg;
-                lines.load(proItemMsg);
+            if (t.proItemMsg.empty()) {
+                t.proItemMsg = prepared[i]->texts->proItemMsg;
+                t.lines.load(t.proItemMsg);
             }
             try {
                 rewrite(i);
-                report.textsWritten.push_back(i);
+                t.written.push_back(i);
             } catch (const std::exception& e) {
                 report.failed.emplace_back(i, e.what());
                 prepared[i].reset();
-                lines.load(proItemMsg);
-                for (const std::size_t w : report.textsWritten)
+                t.lines.load(t.proItemMsg);
+                for (const std::size_t w : t.written)
                     rewrite(w);
             }
         }
+    }
+
+    static BatchReport commit(const std::vector<EditSession*>& sessions, Prepared& prepared,
+                              BatchWrite whole, BatchReport report) {
+        Texts texts;
+        rewriteTexts(prepared, whole, report, texts);
         if (whole == BatchWrite::AllOrNothing)
-            return commitWhole(items, prepared, std::move(report), proItemMsg, bytes);
-        if (!report.textsWritten.empty()) {
-            commitFiles({proItemMsgWrite(proItemMsg, bytes)});
+            return commitWhole(sessions, prepared, std::move(report), texts);
+        if (!texts.written.empty()) {
+            commitFiles({texts.write()});
             // pro_item.msg now holds these names, whatever becomes of the item files.
-            for (const std::size_t i : report.textsWritten)
-                items[i].session->m_rememberedName = prepared[i]->texts->name;
+            for (const std::size_t i : texts.written)
+                sessions[i]->m_rememberedName = prepared[i]->texts->name;
+            report.textsWritten = texts.written;
         }
-        for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
             if (!prepared[i])
                 continue;
-            EditSession& s = *items[i].session;
+            EditSession& s = *sessions[i];
             try {
-                if (changesItemFile(items[i], *prepared[i]))
-                    saveItem(prepared[i]->target, prepared[i]->updated);
+                if (writesItemFile(s, *prepared[i]))
+                    commitFiles(
+                        {itemFileWrite(prepared[i]->target, itemFileBytes(prepared[i]->updated),
+                                       itemSaveOf(*prepared[i]))});
             } catch (const std::exception& e) {
                 report.failed.emplace_back(i, e.what());
                 continue;
@@ -250,42 +280,52 @@ struct BatchSave {
         return report;
     }
 
-    // A bulk edit that changes no byte of the item (its name alone, say) leaves the file be.
-    static bool changesItemFile(const BatchItem& item, const EditSession::PreparedSave& p) {
-        return !item.patch || item.session->changesItemFile(p);
+    static ItemSave itemSaveOf(const EditSession::PreparedSave& p) {
+        return p.kind == SaveKind::Save ? ItemSave::InPlace : ItemSave::As;
     }
 
     // Every file in one commit, pro_item.msg first; nothing when any item failed.
-    static BatchReport commitWhole(const std::vector<BatchItem>& items,
-                                   std::vector<std::optional<EditSession::PreparedSave>>& prepared,
-                                   BatchReport report, const std::string& proItemMsg,
-                                   const std::string& bytes) {
-        if (!report.failed.empty()) {
-            report.textsWritten.clear();
+    static BatchReport commitWhole(const std::vector<EditSession*>& sessions, Prepared& prepared,
+                                   BatchReport report, const Texts& texts) {
+        if (!report.failed.empty())
             return report;
-        }
         std::vector<Bytes> itemBytes;
-        itemBytes.reserve(items.size());
+        itemBytes.reserve(sessions.size());
         std::vector<FileWrite> writes;
-        if (!report.textsWritten.empty())
-            writes.push_back(proItemMsgWrite(proItemMsg, bytes));
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!changesItemFile(items[i], *prepared[i]))
+        if (!texts.written.empty())
+            writes.push_back(texts.write());
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
+            if (!writesItemFile(*sessions[i], *prepared[i]))
                 continue;
             itemBytes.push_back(itemFileBytes(prepared[i]->updated));
             writes.push_back(
-                itemFileWrite(prepared[i]->target, itemBytes.back(), ItemSave::InPlace));
+                itemFileWrite(prepared[i]->target, itemBytes.back(), itemSaveOf(*prepared[i])));
         }
         commitFiles(writes);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (prepared[i]->texts)
-                items[i].session->m_rememberedName = prepared[i]->texts->name;
-            items[i].session->finish(*prepared[i]);
+        report.textsWritten = texts.written;
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
+            sessions[i]->finish(*prepared[i]);
             report.saved.push_back(i);
         }
         return report;
     }
 };
+
+bool EditSession::savePatch(const ItemPatch& patch, SaveKind kind, const std::string& path) {
+    std::vector<std::optional<PreparedSave>> p;
+    p.emplace_back(prepare(kind, patch, path));
+    if (!p[0]->texts && !BatchSave::writesItemFile(*this, *p[0]))
+        return false;
+    BatchSave::commitOne(*this, p);
+    return true;
+}
+
+void EditSession::save(SaveKind kind, const RecordForm& form, const ItemTextsEdit* texts,
+                       const std::string& path) {
+    std::vector<std::optional<PreparedSave>> p;
+    p.emplace_back(prepare(kind, form, texts, path));
+    BatchSave::commitOne(*this, p);
+}
 
 BatchReport saveBatch(const std::vector<BatchItem>& items, BatchWrite whole) {
     return BatchSave::run(items, whole);

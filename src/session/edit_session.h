@@ -4,10 +4,10 @@
 #include "browser/scan.h"
 #include "common/file_version.h"
 #include "record/field_value.h"
+#include "record/item_file.h"
 #include "record/item_record.h"
 #include "record/record_form.h"
 #include "settings/settings.h"
-#include "texts/item_save.h"
 #include "texts/line_buffer.h"
 
 #include <functional>
@@ -107,7 +107,8 @@ public:
     /// saved. Every field of the form is checked first: a field that is not a whole
     /// number throws Error and nothing is written. Then, when the policy writes texts
     /// and `texts` is given, the new pro_item.msg (name and description lines) and the
-    /// item file are written all or nothing (see saveItemWithTexts). Afterwards the
+    /// item file are written all or nothing, pro_item.msg first (commitFiles), the new
+    /// pro_item.msg checked as its temporary file holds it. Afterwards the
     /// record holds the saved values, the remembered name is the name written and the
     /// item counts as saved. Throws Error as the writes do; nothing changes then.
     void save(SaveKind kind, const RecordForm& form, const ItemTextsEdit* texts,
@@ -143,19 +144,25 @@ public:
     /// Checks that pro_item.msg can be read, as the window does when it reads its
     /// settings. Every save loads it afresh, so nothing is read here: a large file costs
     /// start-up nothing. Throws Error "Cannot open file %s".
-    void checkTextsReadable() {
-        LineBuffer::checkLoadable(m_paths.proItemMsg);
-        m_lines = LineBuffer();
-    }
+    void checkTextsReadable() { LineBuffer::checkLoadable(m_paths.proItemMsg); }
 
 private:
     friend struct BatchSave;
+    // The name and description a save writes into pro_item.msg, in Windows-1252.
+    struct ItemTextsWrite {
+        std::string proItemMsg;
+        std::string textId; // as the field holds it
+        std::string name;
+        std::string description; // line breaks of any kind
+        std::string remembered;  // the name last shown or written
+    };
     // A Save that passed every check and is ready to be written.
     struct PreparedSave {
         ItemRecord updated;
         std::optional<ItemTextsWrite> texts;
         std::string target;
         SaveKind kind = SaveKind::Save;
+        bool patch = false; // a bulk edit: the item file is written only when it changes
     };
     /// Every check of Save: the fields, the texts, the file on disk. Writes nothing.
     PreparedSave prepare(SaveKind kind, const RecordForm& form, const ItemTextsEdit* texts,
@@ -178,7 +185,6 @@ private:
     std::string m_openPath;
     std::string m_rememberedName;
     bool m_saved = true;
-    LineBuffer m_lines;
     FileVersion m_version; // the open item file as it was read or last saved
 };
 

@@ -42,20 +42,6 @@ std::string readFolder(SettingsStore& store, std::string_view name, std::string_
 
 } // namespace
 
-FilterStates initialFilterStates() {
-    FilterStates states;
-    for (const auto& v : kFilterValues)
-        states[v.filter] = v.initiallyTicked;
-    return states;
-}
-
-PreferenceStates defaultPreferences() {
-    PreferenceStates states;
-    for (const auto& v : kPreferenceValues)
-        states[v.preference] = v.defaultValue;
-    return states;
-}
-
 std::string defaultFolder(std::string_view cwd) {
     return joinPath(cwd, kFolderDefault);
 }

@@ -123,12 +123,6 @@ private:
 using FilterStates = Ticks<Filter, kFilterCount>;
 using PreferenceStates = Ticks<Preference, kPreferenceCount>;
 
-/// The filter boxes of a new window: every type ticked, "All" not.
-FilterStates initialFilterStates();
-
-/// The preferences that apply when none is stored.
-PreferenceStates defaultPreferences();
-
 /// cwd + separator + "files": the default of every folder.
 std::string defaultFolder(std::string_view cwd);
 

@@ -347,10 +347,6 @@ RowState FolderTable::withCell(std::size_t r, const RowState& state, int column,
     return s;
 }
 
-void FolderTable::setCell(std::size_t r, int column, std::string_view text) {
-    m_rows[r].edits = withCell(r, column, text);
-}
-
 ItemPatch FolderTable::patchOf(std::size_t r) const {
     const TableRow& row = m_rows[r];
     const RowState& s = row.edited();

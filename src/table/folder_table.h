@@ -138,8 +138,6 @@ public:
                       std::string_view text) const;
     /// The cell of a row in a given state.
     std::string cellOf(std::size_t r, const RowState& state, int column) const;
-    /// Sets a cell; throws as withCell and then changes nothing.
-    void setCell(std::size_t r, int column, std::string_view text);
     void setState(std::size_t r, RowState state) { m_rows[r].edits = std::move(state); }
     /// Puts back a row's edits as they were (nothing: as read), for undo.
     void setEdits(std::size_t r, std::optional<RowState> edits) {

@@ -315,14 +315,6 @@ std::string rewriteItemTexts(LineBuffer& lines, const std::string& proItemMsg,
         .checkedBytes();
 }
 
-void writeNameAndDescription(LineBuffer& lines, const std::string& proItemMsg,
-                             std::string_view textId, std::string_view name,
-                             std::string_view description, std::string_view rememberedName) {
-    lines.load(proItemMsg);
-    const ItemTextsRewrite rewrite(lines, proItemMsg, textId, name, description, rememberedName);
-    commitFiles({rewrite.write()});
-}
-
 FileWrite proItemMsgWrite(const std::string& proItemMsg, std::string_view bytes) {
     FileWrite w;
     w.path = proItemMsg;

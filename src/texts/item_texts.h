@@ -96,15 +96,6 @@ private:
 /// `bytes` must outlive the write.
 FileWrite proItemMsgWrite(const std::string& proItemMsg, std::string_view bytes);
 
-/// Loads `lines` from `pro_item.msg`, rewrites it (rewriteItemTexts) and writes it
-/// back atomically. The caller then sets its remembered name to `name`. Throws Error
-/// "Cannot open file %s" when the file cannot be read, as rewriteItemTexts, and as
-/// commitFiles ("Cannot create file %s" for a read-only file, "Disk full", ...); in
-/// each case the file keeps its old content.
-void writeNameAndDescription(LineBuffer& lines, const std::string& proItemMsg,
-                             std::string_view textId, std::string_view name,
-                             std::string_view description, std::string_view rememberedName);
-
 /// The main window's caption: "Zantor | " + the last 12 characters of the open item
 /// file's path (all of it when shorter; empty when no item is open) + " - " + name.
 /// The path, the name (as the name field holds it) and the result are UTF-8.

@@ -4,6 +4,7 @@
 #include "record/value_form.h"
 #include "support/error_of.h"
 #include "support/item_bytes.h"
+#include "support/item_saves.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

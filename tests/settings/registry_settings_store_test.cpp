@@ -6,12 +6,14 @@
 #include "settings/settings.h"
 #include "settings/windows/registry_settings_store.h"
 #include "support/error_of.h"
+#include "support/settings_defaults.h"
 
 #include <gtest/gtest.h>
 #include <random>
 #include <windows.h>
 
 using namespace zantor;
+using namespace zantor::test;
 using zantor::test::errorOf;
 
 namespace {

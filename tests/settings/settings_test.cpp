@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings.h"
 #include "store_helpers.h"
+#include "support/settings_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "record/field_value.h"
 #include "record/item_file.h"
 #include "support/item_bytes.h"
+#include "support/table_edits.h"
 #include "table/folder_table.h"
 #include "table/table_csv.h"
 #include "table_world.h"
@@ -58,7 +59,7 @@ TEST(FieldRules, everyStoredNumberComesBackFromTheTableAndCsvOrIsRefusedByName) 
             SCOPED_TRACE(std::string(f->control) + " = " + std::to_string(stored));
 
             // Shown and taken back unchanged: no field to write.
-            t.setCell(r, column, t.shownCell(r, column));
+            setCell(t, r, column, t.shownCell(r, column));
             EXPECT_TRUE(t.patchOf(r).empty());
             const std::string csv = exportCsv(t, {column}, {r});
             const ImportPlan same = planImport(t, csv);

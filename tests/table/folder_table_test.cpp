@@ -2,6 +2,7 @@
 #include "common/files.h"
 #include "support/error_of.h"
 #include "support/item_bytes.h"
+#include "support/table_edits.h"
 #include "table/folder_table.h"
 #include "table_world.h"
 #include "texts/item_texts.h"
@@ -122,7 +123,7 @@ TEST(FolderTable, cellsTakeWhatTheFormTakes) {
     };
     for (const auto& c : cases) {
         const std::size_t r = rowOf(t, c.file);
-        const std::string error = errorOf([&] { t.setCell(r, col(c.column), c.text); });
+        const std::string error = errorOf([&] { setCell(t, r, col(c.column), c.text); });
         EXPECT_EQ(error == "no error" ? t.cell(r, col(c.column)) : error, c.shown)
             << c.file << " " << c.column << " " << c.text;
     }
@@ -132,7 +133,7 @@ TEST(FolderTable, anotherTextIdShowsThatEntrysNameAsTheFormDoes) {
     TableWorld w;
     FolderTable t = load(w);
     const std::size_t r = rowOf(t, "key.pro");
-    t.setCell(r, col("textIDfield"), "500");
+    setCell(t, r, col("textIDfield"), "500");
     EXPECT_EQ(t.cell(r, col("nameField")), "Other");
     EXPECT_EQ(t.cell(r, col("descField")), "");
     EXPECT_TRUE(t.isChanged(r, col("nameField")));
@@ -146,12 +147,12 @@ TEST(FolderTable, saveAllWritesOnlyChangedItemsAndTheTextsOnce) {
     Bytes weaponBefore = readAll(w.item("weapon.pro"));
     const std::size_t weapon = rowOf(t, "weapon.pro");
     const std::size_t drug = rowOf(t, "drug.pro");
-    t.setCell(weapon, col("priceField"), "1250");
-    t.setCell(weapon, col("nameField"), "Long Rifle");
-    t.setCell(drug, col("descField"), "Very bitter.");
-    t.setCell(rowOf(t, "key.pro"), col("weightField"), "7");
-    t.setCell(rowOf(t, "key.pro"), col("weightField"),
-              t.shownCell(rowOf(t, "key.pro"), col("weightField")));
+    setCell(t, weapon, col("priceField"), "1250");
+    setCell(t, weapon, col("nameField"), "Long Rifle");
+    setCell(t, drug, col("descField"), "Very bitter.");
+    setCell(t, rowOf(t, "key.pro"), col("weightField"), "7");
+    setCell(t, rowOf(t, "key.pro"), col("weightField"),
+            t.shownCell(rowOf(t, "key.pro"), col("weightField")));
     EXPECT_EQ(t.changedRowCount(), 2u);
 
     const auto report = t.saveAll();
@@ -179,9 +180,9 @@ TEST(FolderTable, saveAllWritesOnlyChangedItemsAndTheTextsOnce) {
 TEST(FolderTable, aFailedItemFileIsReportedAndTheOthersAreSaved) {
     TableWorld w;
     FolderTable t = load(w);
-    t.setCell(rowOf(t, "weapon.pro"), col("priceField"), "1");
-    t.setCell(rowOf(t, "armor.pro"), col("priceField"), "2");
-    t.setCell(rowOf(t, "key.pro"), col("priceField"), "3");
+    setCell(t, rowOf(t, "weapon.pro"), col("priceField"), "1");
+    setCell(t, rowOf(t, "armor.pro"), col("priceField"), "2");
+    setCell(t, rowOf(t, "key.pro"), col("priceField"), "3");
     std::filesystem::remove(w.item("armor.pro"));
     std::filesystem::create_directory(w.item("armor.pro")); // cannot be replaced by a file
     // Another program's change since the table read the key is not written over.

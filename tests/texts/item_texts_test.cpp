@@ -2,6 +2,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "support/error_of.h"
+#include "support/item_saves.h"
 #include "support/temp_dir.h"
 #include "texts/item_texts.h"
 #include "texts/message_snapshot.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/item_bytes.h"
+#include "support/table_edits.h"
 #include "ui/disk_watch.h"
 #include "ui/form_undo.h"
 #include "ui/table_window.h"
@@ -85,7 +86,7 @@ TEST(DiskChanges, aChangeThatTheFolderTableWroteIsPutDownToIt) {
     ASSERT_NE(table, nullptr);
     const auto row = table->table().rowOfFile("weapon01.pro");
     ASSERT_TRUE(row.has_value());
-    table->table().setCell(*row, columnIndex("priceField"), "4321");
+    setCell(table->table(), *row, columnIndex("priceField"), "4321");
     QTest::mouseClick(named<QPushButton>(*table, "saveAllButton"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !w.dialogs.questions.isEmpty(); }));
     EXPECT_TRUE(w.dialogs.questions.last().contains("by Save all in the folder table"))
