@@ -43,6 +43,10 @@ struct Finding {
     std::size_t line = 0; // the line of a table it concerns (from 1); 0 for none
 };
 
+/// "1 error, 0 warnings, 2 notes": the findings counted, in words that agree with
+/// their numbers.
+std::string findingsSummary(const std::vector<Finding>& findings);
+
 // What a check reads: the item folder, and the text tables and art lists as the
 // editor finds them.
 struct CheckRequest {

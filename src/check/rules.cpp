@@ -61,6 +61,19 @@ std::string_view severityName(Severity severity) {
     return "";
 }
 
+std::string findingsSummary(const std::vector<Finding>& findings) {
+    std::array<std::size_t, 3> counts{};
+    for (const Finding& f : findings)
+        ++counts[static_cast<std::size_t>(f.rule->severity)];
+    std::string out;
+    for (std::size_t s = 0; s < counts.size(); ++s) {
+        out += (s ? ", " : "") + std::to_string(counts[s]) + " ";
+        out += severityName(static_cast<Severity>(s));
+        out += counts[s] == 1 ? "" : "s";
+    }
+    return out;
+}
+
 std::optional<Severity> severityByName(std::string_view name) {
     for (const Severity s : {Severity::Error, Severity::Warning, Severity::Note})
         if (severityName(s) == name)

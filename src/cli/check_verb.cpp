@@ -35,17 +35,10 @@ void printJson(const std::vector<Finding>& findings, std::ostream& out) {
 }
 
 void printReport(const std::vector<Finding>& findings, std::ostream& out) {
-    std::array<std::size_t, 3> counts{};
-    for (const Finding& f : findings) {
+    for (const Finding& f : findings)
         out << f.file << ": " << severityName(f.rule->severity) << ": " << f.message << " ["
             << f.rule->name << "]\n";
-        ++counts[static_cast<std::size_t>(f.rule->severity)];
-    }
-    const auto count = [](std::size_t n, std::string_view word) {
-        return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
-    };
-    out << count(counts[0], "error") << ", " << count(counts[1], "warning") << ", "
-        << count(counts[2], "note") << "\n";
+    out << findingsSummary(findings) << "\n";
 }
 
 int runCheck(const CheckCall& call, std::ostream& out) {

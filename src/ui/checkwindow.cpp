@@ -149,7 +149,6 @@ void CheckWindow::fill() {
     findingsTable->setSortingEnabled(false);
     findingsTable->clearContents();
     findingsTable->setRowCount(static_cast<int>(m_findings.size()));
-    std::array<int, 3> counts{};
     for (std::size_t i = 0; i < m_findings.size(); ++i) {
         const Finding& f = m_findings[i];
         const int row = static_cast<int>(i);
@@ -162,14 +161,13 @@ void CheckWindow::fill() {
         findingsTable->setItem(row, FieldColumn, readOnly(field));
         findingsTable->setItem(row, MessageColumn, readOnly(new QTableWidgetItem(text(f.message))));
         findingsTable->setItem(row, RuleColumn, readOnly(new QTableWidgetItem(text(f.rule->name))));
-        ++counts[static_cast<std::size_t>(f.rule->severity)];
     }
+    // Errors first, then warnings, then notes; within each, the check's order (the
+    // table's sort is stable).
     findingsTable->setSortingEnabled(true);
+    findingsTable->sortByColumn(SeverityColumn, Qt::AscendingOrder);
     findingsTable->resizeColumnToContents(FileColumn);
-    summaryLabel->setText(QStringLiteral("%1 errors, %2 warnings, %3 notes")
-                              .arg(counts[0])
-                              .arg(counts[1])
-                              .arg(counts[2]));
+    summaryLabel->setText(text(findingsSummary(m_findings)));
     applyFilter();
 }
 

@@ -110,6 +110,9 @@ TconfigWindow::TconfigWindow(UserDialogs& dialogs, SettingsStore& store, ConfigH
         button->setObjectName(QString::fromLatin1(buttonName));
         button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         button->setToolTip(QStringLiteral("Choose a folder"));
+        // It shows an icon only: its name says which folder it chooses.
+        button->setAccessibleName(QStringLiteral("Choose the folder of ") +
+                                  QString::fromLatin1(label).chopped(1));
         dirs->addWidget(l, row * 2, 0, 1, 2);
         dirs->addWidget(field, row * 2 + 1, 0);
         dirs->addWidget(button, row * 2 + 1, 1);

@@ -50,6 +50,7 @@ void ItemBrowser::build() {
     m_browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     m_browse->setAutoRaise(true);
     m_browse->setToolTip(QStringLiteral("Choose the folder of item files"));
+    m_browse->setAccessibleName(m_browse->toolTip()); // it shows an icon only
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("itemList"));
     m_list->setAccessibleName(QStringLiteral("Item files"));

@@ -67,8 +67,13 @@ QVariant FolderTableModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        // What the colours say, in words a screen reader reads too.
         if (m_table.isChanged(r, c))
             return QStringLiteral("Changed; was: %1").arg(shown(m_table.shownCell(r, c)));
+        if (role == Qt::AccessibleDescriptionRole &&
+            !columnAt(c).appliesTo(m_table.row(r).record.typeName()))
+            return QStringLiteral("Not applicable to this item's type");
         return {};
     default:
         return {};
@@ -121,6 +126,11 @@ void FolderTableProxy::setFilterText(const QString& text) {
     invalidateFilter();
 }
 
+void FolderTableProxy::setTypeFilter(const std::string& typeName) {
+    m_type = typeName;
+    invalidateFilter();
+}
+
 void FolderTableProxy::sort(int column, Qt::SortOrder order) {
     m_keys.clear();
     if (column >= 0 && sourceModel()) {
@@ -140,13 +150,15 @@ void FolderTableProxy::sort(int column, Qt::SortOrder order) {
 }
 
 bool FolderTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    if (m_filter.isEmpty())
-        return true;
     const auto* model = static_cast<const FolderTableModel*>(sourceModel());
     const FolderTable& table = model->table();
     const auto r = static_cast<std::size_t>(sourceRow);
+    if (!m_type.empty() && table.row(r).record.typeName() != m_type)
+        return false;
+    if (m_filter.isEmpty())
+        return true;
     static const int columns[] = {columnIndex(ctl::nameField), columnIndex("file"),
-                                  columnIndex(ctl::itemIDfield)};
+                                  columnIndex(ctl::itemIDfield), columnIndex("type")};
     for (const int c : columns) {
         if (shown(table.cell(r, c)).contains(m_filter, Qt::CaseInsensitive))
             return true;

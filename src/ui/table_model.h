@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace zantor {
@@ -46,6 +47,8 @@ class FolderTableProxy final : public QSortFilterProxyModel {
 public:
     explicit FolderTableProxy(QObject* parent = nullptr);
     void setFilterText(const QString& text);
+    /// Shows only the rows of one item type ("" for every type).
+    void setTypeFilter(const std::string& typeName);
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
@@ -61,6 +64,7 @@ private:
     };
     std::vector<Key> m_keys;
     QString m_filter;
+    std::string m_type;
 };
 
 } // namespace zantor

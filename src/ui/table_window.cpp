@@ -221,7 +221,7 @@ TableWindow::TableWindow(const TableSource& source, SettingsStore& store, UserDi
     filterField = new QLineEdit(this);
     filterField->setObjectName(QStringLiteral("filterField"));
     filterField->setClearButtonEnabled(true);
-    filterField->setPlaceholderText(QStringLiteral("Name, file name or ID"));
+    filterField->setPlaceholderText(QStringLiteral("Name, file name, ID or type"));
     auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), this);
     filterLabel->setBuddy(filterField);
     filterField->setAccessibleName(QStringLiteral("Filter:"));
@@ -384,6 +384,9 @@ void TableWindow::showColumnsOf(const std::string& typeName) {
         setColumnShown(static_cast<int>(c), typeName.empty() || col.appliesTo(typeName));
     }
     storeColumnSettings();
+    // A type's columns with that type's rows: the other rows would show only grey cells.
+    m_proxy->setTypeFilter(typeName);
+    updateCount();
 }
 
 bool TableWindow::columnShown(std::string_view key) const {

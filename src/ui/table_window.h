@@ -42,8 +42,8 @@ public:
     FolderTable& table() { return *m_table; }
     QUndoStack* undoStack() const { return m_undo; }
 
-    /// Shows only the columns that an item of the type has ("" for every column),
-    /// as the column chooser's presets do.
+    /// Shows only the columns and the rows of items of the type ("" for every column
+    /// and row), as the column chooser's presets do.
     void showColumnsOf(const std::string& typeName);
     /// Whether a column (by key) is shown.
     bool columnShown(std::string_view key) const;

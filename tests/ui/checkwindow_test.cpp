@@ -115,19 +115,36 @@ TEST(CheckWindow, sortsFiltersBySeverityAndChecksAgain) {
     QTableWidget* table = named<QTableWidget>(*check, "findingsTable");
     ASSERT_GT(table->rowCount(), 1);
 
-    // A click on the severity header sorts by weight: errors, warnings, notes.
+    // Errors come first, then warnings, then notes; a click on the severity header
+    // sorts the other way round by weight, a second click back.
+    const QStringList order{"error", "warning", "note"};
+    const auto byWeight = [&](QStringList s) {
+        std::stable_sort(s.begin(), s.end(), [&](const QString& a, const QString& b) {
+            return order.indexOf(a) < order.indexOf(b);
+        });
+        return s;
+    };
+    const QStringList shown = column(table, 0);
+    EXPECT_EQ(shown, byWeight(shown));
+    EXPECT_EQ(shown.front(), "error");
     QHeaderView* header = table->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
-    const QStringList severities = column(table, 0);
-    QStringList sorted = severities;
-    const QStringList order{"error", "warning", "note"};
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
-        return order.indexOf(a) < order.indexOf(b);
-    });
-    if (severities != sorted) // the first click may sort the other way round
-        std::reverse(sorted.begin(), sorted.end());
-    EXPECT_EQ(severities, sorted);
+    QStringList reversed = byWeight(shown);
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(column(table, 0), reversed);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    EXPECT_EQ(column(table, 0), shown);
+
+    // The counts agree with their numbers.
+    const auto count = [&](const QString& s) { return static_cast<int>(shown.count(s)); };
+    const auto words = [](int n, const QString& word) {
+        return QString::number(n) + " " + word + (n == 1 ? "" : "s");
+    };
+    EXPECT_EQ(named<QLabel>(*check, "summaryLabel")->text(),
+              words(count("error"), "error") + ", " + words(count("warning"), "warning") + ", " +
+                  words(count("note"), "note"));
 
     // Filtering by severity hides the other rows.
     pressKey(named<QComboBox>(*check, "severityFilter"), Qt::Key_Down); // "Errors"

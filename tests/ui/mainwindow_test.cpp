@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,6 +108,27 @@ TEST_F(MainWindowLayout, everyFieldIsNamedLabelledAndLimitedAsItsTableSays) {
     EXPECT_EQ(w.control<QLineEdit>("range1Field")->maxLength(), 3);
     EXPECT_EQ(w.control<QLineEdit>("ACfield")->maxLength(), 3);
     EXPECT_EQ(w.control<QLineEdit>("fireSoundIDfield")->maxLength(), 3);
+}
+
+TEST_F(MainWindowLayout, everyListAndButtonHasANameOfItsOwn) {
+    // A list is named by its label, not by its current entry: its accessible name (what
+    // Windows reads) and the label it is labelled by (what the desktops of Linux read,
+    // where Qt names a list by its entry).
+    for (QComboBox* list : w.main->findChildren<QComboBox*>()) {
+        const std::string name = list->objectName().toStdString();
+        EXPECT_FALSE(list->accessibleName().isEmpty()) << name;
+        // Labelled by its label (and by the group it stands in).
+        QStringList labels;
+        for (const auto& [label, relation] :
+             QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name).remove(QLatin1Char('&'));
+        EXPECT_TRUE(labels.contains(list->accessibleName())) << name;
+    }
+    for (QAbstractButton* button : w.main->findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty())
+            << button->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowLayout, fixedListsAndStartState) {

@@ -9,6 +9,7 @@
 #include "ui_world.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -186,6 +187,8 @@ TEST_F(TableWindowTest, aTypePresetShowsThatTypesColumnsAndIsRemembered) {
     EXPECT_TRUE(win->columnShown("priceField"));
     EXPECT_TRUE(win->columnShown("nameField"));
     EXPECT_FALSE(win->columnShown("ACfield"));
+    // ... and that type's rows only.
+    EXPECT_EQ(fileOrder(), std::vector<std::string>{"weapon.pro"});
     named<QTableView>(*win, "tableView")->setColumnWidth(columnIndex("priceField"), 123);
     win->close();
     open();
@@ -194,9 +197,29 @@ TEST_F(TableWindowTest, aTypePresetShowsThatTypesColumnsAndIsRemembered) {
     EXPECT_EQ(named<QTableView>(*win, "tableView")->columnWidth(columnIndex("priceField")), 123);
 }
 
+TEST_F(TableWindowTest, theFilterMatchesTheType) {
+    named<QLineEdit>(*win, "filterField")->setFocus();
+    QTest::keyClicks(named<QLineEdit>(*win, "filterField"), QStringLiteral("armo"));
+    EXPECT_EQ(fileOrder(), std::vector<std::string>{"armor.pro"});
+}
+
 TEST_F(TableWindowTest, aCellEditsAsTheFormAndRefusesWithTheFormsMessage) {
     typeCell("weapon.pro", "priceField", QStringLiteral("1250"));
     EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1250"));
+    // Screen readers hear what the colours show: a changed cell, a cell of no meaning.
+    QAccessibleTableInterface* cells =
+        QAccessible::queryAccessibleInterface(named<QTableView>(*win, "tableView"))
+            ->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->cellAt(rowOf("weapon.pro"), columnIndex("priceField"))
+                  ->text(QAccessible::Description),
+              QStringLiteral("Changed; was: 1100"));
+    EXPECT_EQ(
+        cells->cellAt(rowOf("weapon.pro"), columnIndex("ACfield"))->text(QAccessible::Description),
+        QStringLiteral("Not applicable to this item's type"));
+    EXPECT_EQ(
+        cells->cellAt(rowOf("armor.pro"), columnIndex("ACfield"))->text(QAccessible::Description),
+        QString());
     EXPECT_EQ(model()
                   ->index(rowOf("weapon.pro"), columnIndex("priceField"))
                   .data(Qt::FontRole)
