@@ -81,8 +81,17 @@ QVariant FolderTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FolderTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (orientation == Qt::Vertical) {
+        // The row's number, file and name stay in view while the columns scroll right,
+        // and a screen reader names each row by them.
+        if (role != Qt::DisplayRole || section < 0 || section >= rowCount())
+            return {};
+        const auto r = static_cast<std::size_t>(section);
+        return QStringLiteral("%1  %2  %3")
+            .arg(section + 1)
+            .arg(shown(m_table.cell(r, columnIndex("file"))),
+                 shown(m_table.cell(r, columnIndex(ctl::nameField))));
+    }
     if (section < 0 || section >= columnCount())
         return {};
     const Column& c = columnAt(section);
@@ -107,14 +116,18 @@ bool FolderTableModel::setData(const QModelIndex& index, const QVariant& value, 
 }
 
 void FolderTableModel::rowsChanged(const std::vector<std::size_t>& rows) {
-    for (const std::size_t r : rows)
+    for (const std::size_t r : rows) {
         emit dataChanged(index(static_cast<int>(r), 0),
                          index(static_cast<int>(r), columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, static_cast<int>(r), static_cast<int>(r));
+    }
 }
 
 void FolderTableModel::allChanged() {
-    if (rowCount() > 0)
+    if (rowCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    }
 }
 
 FolderTableProxy::FolderTableProxy(QObject* parent) : QSortFilterProxyModel(parent) {

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -195,6 +196,19 @@ TEST_F(TableWindowTest, aTypePresetShowsThatTypesColumnsAndIsRemembered) {
     EXPECT_FALSE(win->columnShown("ACfield"));
     EXPECT_TRUE(win->columnShown("minDmgField"));
     EXPECT_EQ(named<QTableView>(*win, "tableView")->columnWidth(columnIndex("priceField")), 123);
+}
+
+TEST_F(TableWindowTest, eachRowsFileAndNameStayInViewWhileScrollingRight) {
+    QTableView* view = named<QTableView>(*win, "tableView");
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    const auto rowHeader = [&](const char* file) {
+        return view->verticalHeader()->model()->headerData(rowOf(file), Qt::Vertical).toString();
+    };
+    EXPECT_TRUE(view->verticalHeader()->isVisible());
+    EXPECT_TRUE(rowHeader("weapon.pro")
+                    .contains(QStringLiteral("weapon.pro  ") + cell("weapon.pro", "nameField")));
+    typeCell("weapon.pro", "nameField", QStringLiteral("Long Rifle"));
+    EXPECT_TRUE(rowHeader("weapon.pro").endsWith(QStringLiteral("weapon.pro  Long Rifle")));
 }
 
 TEST_F(TableWindowTest, theFilterMatchesTheType) {
