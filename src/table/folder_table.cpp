@@ -5,6 +5,8 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/numbers.h"
+#include "common/sha256.h"
+#include "common/system.h"
 #include "record/controls.h"
 #include "record/field_value.h"
 #include "record/item_file.h"
@@ -179,8 +181,7 @@ FolderTable::FolderTable(const TableSource& source,
         TableRow row;
         row.fileName = std::move(files[i].fileName);
         try {
-            const Bytes data =
-                readFileStart(joinPath(folder, row.fileName), kLargestItemFile + 1, nullptr);
+            const Bytes data = readRowFile(joinPath(folder, row.fileName), row.version);
             // Passed over as the browser passes them over: too short to classify, or
             // of a type the filters leave out.
             if (data.size() >= kScanHeaderSize && admits(request, data[kTypeByteOffset])) {
@@ -194,6 +195,68 @@ FolderTable::FolderTable(const TableSource& source,
         if (progress)
             progress(i + 1, files.size());
     }
+}
+
+Bytes FolderTable::readRowFile(const std::string& path, FileVersion& version) {
+    // The identity first: a write during the read then shows as a change later.
+    version.maxBytes = kLargestItemFile + 1;
+    version.identity = platform::fileIdentity(resolvePath(path));
+    Bytes data = readFileStart(path, version.maxBytes, nullptr);
+    version.sha256 = sha256Hex(data.data(), data.size());
+    return data;
+}
+
+std::vector<std::size_t> FolderTable::lookAtDisk() {
+    const std::string folder = utf8Of(resolvePath(m_source.folder));
+    std::vector<std::size_t> marked;
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        TableRow& row = m_rows[r];
+        const DiskChange now = changeSince(row.version, joinPath(folder, row.fileName));
+        if (now != row.disk) {
+            row.disk = now;
+            marked.push_back(r);
+        }
+    }
+    return marked;
+}
+
+void FolderTable::reloadRow(std::size_t r, bool keepEdits) {
+    TableRow& row = m_rows[r];
+    FileVersion version;
+    ItemRecord record;
+    readItemBytes(
+        readRowFile(joinPath(utf8Of(resolvePath(m_source.folder)), row.fileName), version), record);
+    RowState shown = displayState(record, m_texts);
+    std::optional<RowState> edits;
+    if (keepEdits && row.edits) {
+        // The edited cells over the file as it is now; the cells the user left alone
+        // show what the file holds.
+        RowState merged = shown;
+        for (std::size_t c = 0; c < tableColumns().size(); ++c) {
+            const Column& col = tableColumns()[c];
+            if (!col.editable() || !col.appliesTo(record.typeName()) ||
+                !isChanged(r, static_cast<int>(c)))
+                continue;
+            const RowState& mine = *row.edits;
+            if (col.kind == ColumnKind::Name)
+                merged.name = mine.name;
+            else if (col.kind == ColumnKind::Description)
+                merged.description = mine.description;
+            else if (col.field->kind == FieldKind::Addiction) {
+                merged.addictionCode = mine.addictionCode;
+                merged.form.setPositionAt(col.slot, mine.form.positionAt(col.slot));
+            } else if (isListField(*col.field))
+                merged.form.setPositionAt(col.slot, mine.form.positionAt(col.slot));
+            else
+                merged.form.setTextAt(col.slot, mine.form.textAt(col.slot));
+        }
+        edits = std::move(merged);
+    }
+    row.record = std::move(record);
+    row.shown = std::move(shown);
+    row.edits = std::move(edits);
+    row.version = std::move(version);
+    row.disk = DiskChange::Same;
 }
 
 std::optional<std::size_t> FolderTable::rowOfFile(std::string_view fileName) const {
@@ -417,6 +480,8 @@ FolderTable::SaveReport FolderTable::saveAll(BatchWrite whole) {
     for (const std::size_t i : done.saved) {
         TableRow& row = m_rows[pending[i].row];
         row.record = pending[i].session.record();
+        row.version = pending[i].session.version(); // our own write is no change on disk
+        row.disk = DiskChange::Same;
         RowState shown = displayState(row.record, m_texts);
         shown.name = row.edited().name;
         shown.description = row.edited().description;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/file_version.h"
 #include "record/item_record.h"
 #include "session/edit_session.h"
 #include "settings/settings.h"
@@ -49,7 +50,9 @@ struct TableRow {
     std::string fileName;
     ItemRecord record;
     RowState shown;
-    std::optional<RowState> edits; // only once the row was edited
+    std::optional<RowState> edits;      // only once the row was edited
+    FileVersion version;                // the file as read (or saved) here
+    DiskChange disk = DiskChange::Same; // as last looked at by rowsChangedOnDisk
 
     const RowState& edited() const { return edits ? *edits : shown; }
 };
@@ -111,6 +114,17 @@ public:
     std::optional<std::size_t> rowOfFile(std::string_view fileName) const;
     const std::vector<std::string>& readProblems() const { return m_readProblems; }
 
+    /// Looks at every row's file (a query of the system each; the bytes only where that
+    /// differs) and marks the rows whose file changed, was replaced or removed since the
+    /// table read or saved it. Returns the rows whose mark changed.
+    std::vector<std::size_t> lookAtDisk();
+    /// Reads a row's file again: with `keepEdits`, the cells the user edited keep their
+    /// edited values over what the file holds now; otherwise the edits are dropped.
+    /// Throws Error when the file cannot be read; the row stays as it was then.
+    void reloadRow(std::size_t r, bool keepEdits);
+    /// Puts a row back as it was (for undo).
+    void putRow(std::size_t r, TableRow row) { m_rows[r] = std::move(row); }
+
     /// The text of a cell as the table shows it (UTF-8): an edit's text, a list's
     /// entry text (its stored number when the list has no entry for it), "" where
     /// the item's type has no such field.
@@ -161,6 +175,9 @@ public:
     ItemPatch patchOf(std::size_t r) const;
 
 private:
+    /// Reads a row's file, taking its version as it is read.
+    static Bytes readRowFile(const std::string& path, FileVersion& version);
+
     std::string cellIn(const TableRow& row, const RowState& state, int column) const;
 
     TableSource m_source;

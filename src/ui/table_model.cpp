@@ -87,10 +87,14 @@ QVariant FolderTableModel::headerData(int section, Qt::Orientation orientation, 
         if (role != Qt::DisplayRole || section < 0 || section >= rowCount())
             return {};
         const auto r = static_cast<std::size_t>(section);
-        return QStringLiteral("%1  %2  %3")
+        const DiskChange disk = m_table.row(r).disk;
+        return QStringLiteral("%1  %2  %3%4")
             .arg(section + 1)
             .arg(shown(m_table.cell(r, columnIndex("file"))),
-                 shown(m_table.cell(r, columnIndex(ctl::nameField))));
+                 shown(m_table.cell(r, columnIndex(ctl::nameField))),
+                 disk == DiskChange::Same      ? QString()
+                 : disk == DiskChange::Deleted ? QStringLiteral("  (removed from disk)")
+                                               : QStringLiteral("  (changed on disk)"));
     }
     if (section < 0 || section >= columnCount())
         return {};

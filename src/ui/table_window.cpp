@@ -16,20 +16,24 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -81,6 +85,34 @@ private:
         std::vector<std::size_t> rows;
         for (const Change& c : m_changes) {
             m_table.setEdits(c.row, after ? c.after : c.before);
+            rows.push_back(c.row);
+        }
+        m_model.rowsChanged(rows);
+    }
+    FolderTable& m_table;
+    FolderTableModel& m_model;
+    std::vector<Change> m_changes;
+};
+
+// One undoable reload: rows as they were before and after their files were read again.
+class TableWindow::ReloadCommand final : public QUndoCommand {
+public:
+    struct Change {
+        std::size_t row;
+        TableRow before;
+        TableRow after;
+    };
+    ReloadCommand(FolderTable& table, FolderTableModel& model, std::vector<Change> changes)
+        : QUndoCommand(QStringLiteral("Reload from disk")), m_table(table), m_model(model),
+          m_changes(std::move(changes)) {}
+    void redo() override { put(true); }
+    void undo() override { put(false); }
+
+private:
+    void put(bool after) {
+        std::vector<std::size_t> rows;
+        for (const Change& c : m_changes) {
+            m_table.putRow(c.row, after ? c.after : c.before);
             rows.push_back(c.row);
         }
         m_model.rowsChanged(rows);
@@ -300,6 +332,8 @@ TableWindow::TableWindow(const TableSource& source, SettingsStore& store, UserDi
                &TableWindow::fillSelection);
     viewAction(QStringLiteral("A&dd or multiply..."), QKeySequence(Qt::CTRL | Qt::Key_M),
                &TableWindow::changeNumbers);
+    viewAction(QStringLiteral("&Reload rows changed on disk"), QKeySequence(Qt::Key_F5),
+               &TableWindow::reloadChangedRows);
     viewAction(QStringLiteral("&Copy"), QKeySequence::Copy, &TableWindow::copyCells);
     viewAction(QStringLiteral("&Paste"), QKeySequence::Paste, &TableWindow::pasteCells);
     tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -317,6 +351,18 @@ TableWindow::TableWindow(const TableSource& source, SettingsStore& store, UserDi
     connect(saveAllButton, &QPushButton::clicked, this, [this] { saveAll(); });
     connect(save, &QAction::triggered, this, [this] { saveAll(); });
     connect(m_undo, &QUndoStack::indexChanged, this, &TableWindow::updateCount);
+
+    // The folder is watched as the main window watches its item: replacing a file (as
+    // editors and version control do) shows at once; a write in place shows when the
+    // window is next activated. A burst of events is looked at once.
+    m_diskSettle = new QTimer(this);
+    m_diskSettle->setSingleShot(true);
+    m_diskSettle->setInterval(200);
+    connect(m_diskSettle, &QTimer::timeout, this, &TableWindow::lookAtDisk);
+    m_folderWatch = new QFileSystemWatcher(this);
+    m_folderWatch->addPath(QString::fromStdString(utf8Of(resolvePath(source.folder))));
+    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, m_diskSettle,
+            qOverload<>(&QTimer::start));
 
     buildColumnMenu();
     loadColumnSettings();
@@ -446,10 +492,81 @@ void TableWindow::storeColumnSettings() {
 }
 
 void TableWindow::updateCount() {
-    countLabel->setText(QStringLiteral("%1 of %2 items shown; %3 changed.")
-                            .arg(m_proxy->rowCount())
-                            .arg(m_table->rowCount())
-                            .arg(m_table->changedRowCount()));
+    std::size_t onDisk = 0;
+    for (std::size_t r = 0; r < m_table->rowCount(); ++r)
+        onDisk += m_table->row(r).disk != DiskChange::Same ? 1 : 0;
+    QString text = QStringLiteral("%1 of %2 items shown; %3 changed.")
+                       .arg(m_proxy->rowCount())
+                       .arg(m_table->rowCount())
+                       .arg(m_table->changedRowCount());
+    if (onDisk > 0)
+        text += QStringLiteral(" %1 changed on disk (F5 reloads).").arg(onDisk);
+    countLabel->setText(text);
+}
+
+void TableWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_diskSettle->start();
+    QWidget::changeEvent(event);
+}
+
+void TableWindow::lookAtDisk() {
+    const std::vector<std::size_t> marked = m_table->lookAtDisk();
+    if (marked.empty())
+        return;
+    m_model->rowsChanged(marked);
+    updateCount();
+}
+
+void TableWindow::reloadChangedRows() {
+    lookAtDisk();
+    std::set<std::size_t> rows;
+    for (const QModelIndex& i : selectedCells())
+        if (m_table->row(static_cast<std::size_t>(i.row())).disk != DiskChange::Same)
+            rows.insert(static_cast<std::size_t>(i.row()));
+    if (rows.empty())
+        for (std::size_t r = 0; r < m_table->rowCount(); ++r)
+            if (m_table->row(r).disk != DiskChange::Same)
+                rows.insert(r);
+    if (rows.empty()) {
+        m_dialogs.showNotice(this, QStringLiteral("No row's file changed on disk."));
+        return;
+    }
+    bool keep = true;
+    const auto edited = std::count_if(rows.begin(), rows.end(),
+                                      [&](std::size_t r) { return m_table->rowChanged(r); });
+    if (edited > 0) {
+        // Enter keeps the edits; either answer can be undone.
+        const int answer = m_dialogs.choose(
+            this, QMessageBox::Question, QStringLiteral("Reload from disk"),
+            QStringLiteral("%1 of the rows to reload hold your edits.\n\nKeep your edits over "
+                           "what the files hold now, or drop them?")
+                .arg(edited),
+            {QStringLiteral("Keep my edits"), QStringLiteral("Drop my edits"),
+             QStringLiteral("Cancel")},
+            0);
+        if (answer == 2)
+            return;
+        keep = answer == 0;
+    }
+    std::vector<ReloadCommand::Change> changes;
+    QStringList failed;
+    for (const std::size_t r : rows) {
+        TableRow before = m_table->row(r);
+        try {
+            m_table->reloadRow(r, keep);
+        } catch (const std::exception& e) {
+            failed << qt(before.fileName + ": " + e.what());
+            continue;
+        }
+        changes.push_back({r, std::move(before), m_table->row(r)});
+    }
+    if (!changes.empty())
+        m_undo->push(new ReloadCommand(*m_table, *m_model, std::move(changes)));
+    updateCount();
+    if (!failed.isEmpty())
+        m_dialogs.showError(this, QStringLiteral("These files could not be read again:\n") +
+                                      failed.join(QLatin1Char('\n')));
 }
 
 QModelIndexList TableWindow::selectedCells() const {

@@ -16,6 +16,8 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class QFileSystemWatcher;
+class QTimer;
 class QUndoStack;
 
 namespace zantor {
@@ -63,6 +65,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QLineEdit* filterField = nullptr;
@@ -74,6 +77,7 @@ private:
     QLabel* countLabel = nullptr;
 
     class RowsCommand;
+    class ReloadCommand;
     class CellDelegate;
 
     void buildColumnMenu();
@@ -94,6 +98,11 @@ private:
     void importCsv();
     /// Save all; false when a file failed or the user must look again.
     bool saveAll();
+    /// Marks the rows whose files changed on disk since the table read them.
+    void lookAtDisk();
+    /// Reads the selected rows' files again (every row marked as changed on disk when
+    /// none of the selected is), asking whether to keep the user's edits in them.
+    void reloadChangedRows();
     /// Puts new row states in as one undoable step.
     void applyStates(std::vector<std::pair<std::size_t, RowState>> states, const QString& what);
 
@@ -105,6 +114,8 @@ private:
     FolderTableProxy* m_proxy = nullptr;
     QUndoStack* m_undo = nullptr;
     QMenu* m_columnMenu = nullptr;
+    QFileSystemWatcher* m_folderWatch = nullptr;
+    QTimer* m_diskSettle = nullptr;
     std::vector<QAction*> m_columnActions;
 };
 

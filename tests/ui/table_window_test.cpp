@@ -315,6 +315,55 @@ TEST_F(TableWindowTest, copyGivesTabSeparatedTextAndPasteTakesABlockFromASpreads
     EXPECT_EQ(model()->index(1, columnIndex("priceField")).data().toString(), QStringLiteral("13"));
 }
 
+TEST_F(TableWindowTest, rowsChangedOnDiskAreMarkedAndReloadKeepsOrDropsEditsUndoably) {
+    typeCell("weapon.pro", "weightField", QStringLiteral("9"));
+    typeCell("armor.pro", "priceField", QStringLiteral("777"));
+    // Another program replaces the weapon's file with another price, as editors do.
+    Bytes other = readAll(w.item("weapon.pro"));
+    put32(other, 48, 4444);
+    w.dir.write("items/weapon.new", other);
+    std::filesystem::rename(w.item("weapon.new"), w.item("weapon.pro"));
+    QAbstractItemModel* rows = named<QTableView>(*win, "tableView")->verticalHeader()->model();
+    const auto header = [&](const char* file) {
+        return rows->headerData(rowOf(file), Qt::Vertical).toString();
+    };
+    QTRY_VERIFY(header("weapon.pro").endsWith(QStringLiteral("(changed on disk)")));
+    EXPECT_FALSE(header("armor.pro").contains(QStringLiteral("disk")));
+    EXPECT_TRUE(
+        named<QLabel>(*win, "countLabel")->text().contains(QStringLiteral("1 changed on disk")));
+
+    // F5 reloads the marked row; Enter keeps the edits over the file's new values.
+    dialogs.choices = {QStringLiteral("Keep my edits")};
+    clickCell("key.pro", "priceField"); // no marked row selected: every marked row
+    key(Qt::Key_F5);
+    EXPECT_EQ(dialogs.defaultChoices.back(), QStringLiteral("Keep my edits"));
+    EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("4444"));
+    EXPECT_EQ(cell("weapon.pro", "weightField"), QStringLiteral("9"));
+    EXPECT_EQ(cell("armor.pro", "priceField"), QStringLiteral("777"));
+    EXPECT_FALSE(header("weapon.pro").contains(QStringLiteral("disk")));
+
+    // Undo brings the row back as it was; reloading again and dropping the edits leaves
+    // the file's values.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1100"));
+    EXPECT_EQ(cell("weapon.pro", "weightField"), QStringLiteral("9"));
+    dialogs.choices = {QStringLiteral("Drop my edits")};
+    clickCell("weapon.pro", "priceField");
+    key(Qt::Key_F5);
+    EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("4444"));
+    EXPECT_NE(cell("weapon.pro", "weightField"), QStringLiteral("9"));
+    EXPECT_EQ(cell("armor.pro", "priceField"), QStringLiteral("777"));
+
+    // Save all now writes the armor and leaves the reloaded weapon as the other program
+    // wrote it.
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+    EXPECT_EQ(readAll(w.item("weapon.pro")), other);
+    EXPECT_EQ(get32(readAll(w.item("armor.pro")), 48), 777);
+    QTest::qWait(400); // our own write is no change on disk
+    EXPECT_FALSE(header("armor.pro").contains(QStringLiteral("disk")));
+}
+
 TEST_F(TableWindowTest, saveAllWritesTheChangedItemsAndClosingAsksAboutTheRest) {
     typeCell("weapon.pro", "priceField", QStringLiteral("1250"));
     typeCell("key.pro", "nameField", QStringLiteral("Old Key"));
