@@ -81,6 +81,7 @@ FormUndo::FormUndo(QWidget* window, std::vector<QWidget*> controls)
             commit();
     });
     m_base = snapshot();
+    m_clean = m_base;
 }
 
 bool FormUndo::eventFilter(QObject* watched, QEvent* event) {
@@ -132,8 +133,37 @@ void FormUndo::rebase() {
 }
 
 void FormUndo::clear() {
-    m_stack->clear();
+    if (!m_keepSteps)
+        m_stack->clear();
     rebase();
+    m_clean = m_base;
+}
+
+void FormUndo::markClean() {
+    m_clean = snapshot();
+}
+
+void FormUndo::programStep(const std::function<void()>& change) {
+    commit();
+    const Snapshot edited = snapshot();
+    const Snapshot clean = m_clean;
+    m_keepSteps = true;
+    try {
+        change();
+    } catch (...) {
+        m_keepSteps = false;
+        throw;
+    }
+    m_keepSteps = false;
+    Snapshot after = snapshot();
+    m_base = after;
+    // Undo keeps what the change brought in the fields the user left alone.
+    Snapshot mine = after;
+    for (std::size_t i = 0; i < mine.size() && i < edited.size() && i < clean.size(); ++i)
+        if (edited[i] != clean[i])
+            mine[i] = edited[i];
+    if (mine != after)
+        m_stack->push(new Step(*this, std::move(mine), std::move(after)));
 }
 
 void FormUndo::apply(const Snapshot& state) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -36,8 +37,14 @@ public:
     void commit();
     /// Takes the form as it is now as the state after the last step.
     void rebase();
-    /// Forgets every step.
+    /// Forgets every step (within programStep: takes the form as it is, keeping them).
     void clear();
+    /// Takes the form as it is now as what the file holds (after a Save).
+    void markClean();
+    /// Runs a change of the program's that the user may undo as one step, keeping the
+    /// steps before it: a reload from disk, whose undo puts the user's edits (the
+    /// fields that differed from the file as opened or saved) over the new values.
+    void programStep(const std::function<void()>& change);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,7 +61,9 @@ private:
     QAction* m_undo;
     QAction* m_redo;
     Snapshot m_base;
+    Snapshot m_clean; // the form as the file held it when opened or saved
     bool m_applying = false;
+    bool m_keepSteps = false; // inside programStep
 };
 
 } // namespace zantor

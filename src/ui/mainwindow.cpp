@@ -593,6 +593,7 @@ void TmainWindow::save(SaveKind kind, const std::string& path) {
                               edit(ctl::nameField)->text().toStdString(),
                               description()->toPlainText().toStdString()};
     m_session.save(kind, *m_form, &texts, path);
+    m_undo->markClean();
 }
 
 void TmainWindow::saveButtonClick() {

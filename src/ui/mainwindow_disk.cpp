@@ -135,9 +135,10 @@ bool TmainWindow::diskAllowsSave() {
 }
 
 void TmainWindow::reloadItem() {
-    // The page the user looks at stays in front when the item still has it.
+    // The page the user looks at stays in front when the item still has it. Ctrl+Z
+    // brings the dropped edits back, to be saved over the file as it is now.
     const int page = mainPages->currentIndex();
-    openItem(m_session.openPath());
+    m_undo->programStep([&] { openItem(m_session.openPath()); });
     if (mainPages->isTabVisible(page))
         setPageByProgram(page);
 }

@@ -119,6 +119,16 @@ TEST(DiskChanges, aChangeWithUnsavedEditsAsksAndEachAnswerDoesWhatItSays) {
             EXPECT_EQ(w.control<QLineEdit>("priceField")->text(), "99");
             EXPECT_EQ(w.control<QLineEdit>("weightField")->text(), QString::number(weight));
             EXPECT_TRUE(m->saved());
+            // Ctrl+Z brings the dropped edit back, over the file as it is now; Save
+            // writes it without asking again.
+            QTest::keyClick(w.control<QLineEdit>("priceField"), Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(w.control<QLineEdit>("weightField")->text(), "7");
+            EXPECT_EQ(w.control<QLineEdit>("priceField")->text(), "99");
+            EXPECT_FALSE(m->saved());
+            click(w.control<QPushButton>("saveButton"));
+            EXPECT_EQ(w.dialogs.questions.size(), 1);
+            EXPECT_EQ(get32(readAll(item), kWeight), 7);
+            EXPECT_EQ(get32(readAll(item), kPrice), 99);
             continue;
         }
         EXPECT_EQ(w.control<QLineEdit>("weightField")->text(), "7");
@@ -335,11 +345,14 @@ TEST(Revert, readsTheItemAgainAfterAskingWhenThereAreUnsavedChanges) {
     QTest::keyClick(w.control<QLineEdit>("weightField"), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(w.control<QLineEdit>("weightField")->text(), weight);
     EXPECT_TRUE(m->saved());
-    EXPECT_EQ(m->undo().stack()->count(), 0);
 
     QTest::keyClick(w.control<QLineEdit>("weightField"), Qt::Key_R,
                     Qt::ControlModifier); // nothing to lose
     EXPECT_EQ(w.dialogs.questions.size(), 2);
+    // The revert is a step of its own: Ctrl+Z brings the dropped edit back.
+    QTest::keyClick(w.control<QLineEdit>("weightField"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.control<QLineEdit>("weightField")->text(), "7");
+    EXPECT_FALSE(m->saved());
     EXPECT_TRUE(m->accessibleDescription().contains("Ctrl+Z"));
     EXPECT_TRUE(m->accessibleDescription().contains("Ctrl+R"));
 }
