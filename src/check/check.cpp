@@ -5,6 +5,7 @@
 
 #include "browser/scan.h"
 #include "common/ascii.h"
+#include "common/commit_journal.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "record/controls.h"
@@ -59,10 +60,7 @@ struct Item {
 };
 
 std::string labelOf(const Field& f) {
-    std::string_view label = f.label;
-    if (label.ends_with(':'))
-        label.remove_suffix(1);
-    return std::string(label);
+    return std::string(fieldName(f));
 }
 
 std::string inQuotes(std::string_view bytes) {
@@ -486,6 +484,8 @@ private:
 } // namespace
 
 std::vector<Finding> checkFolder(const CheckRequest& request) {
+    recoverInterruptedCommits(
+        {joinPath(request.itemFolder, kJournalName), request.paths.proItemMsg}, Leftovers::Remove);
     return FolderCheck(request).run();
 }
 

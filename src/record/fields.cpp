@@ -480,6 +480,13 @@ const Field* fieldByControl(std::string_view control) {
     return nullptr;
 }
 
+std::string_view fieldName(const Field& field) {
+    std::string_view label = field.label;
+    if (label.ends_with(':'))
+        label.remove_suffix(1);
+    return label;
+}
+
 std::int32_t addictionCodeAt(int position) {
     if (position < 0 || position >= static_cast<int>(kAddictions.size()))
         return 0;

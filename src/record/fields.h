@@ -72,6 +72,8 @@ std::span<const Field> sectionFields(Section section);
 std::span<const Field* const> allFields();
 /// The field shown by a control, or nullptr.
 const Field* fieldByControl(std::string_view control);
+/// The field's name in messages and headers: its label without the colon ("Price").
+std::string_view fieldName(const Field& field);
 
 // Fixed lists of the editor.
 inline constexpr std::array<std::string_view, 9> kAttackModeNames{
