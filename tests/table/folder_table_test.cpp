@@ -8,6 +8,7 @@
 #include "texts/item_texts.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace zantor;
 using namespace zantor::test;
@@ -39,6 +40,32 @@ TEST(FolderTable, columnsFollowTheFieldTablesWithNamesBesideTheirNumbers) {
     EXPECT_EQ(col("materialNameField"), col("materialIDfield") + 1);
     EXPECT_EQ(col("fireArtNameField"), col("fireArtIDField") + 1);
     EXPECT_EQ(col("ammoNameField"), col("ammoIDfield") + 1);
+}
+
+TEST(FolderTable, headersAreUniqueAndNameTheirColumnsAsKeysDo) {
+    std::set<std::string> seen;
+    for (std::size_t c = 0; c < tableColumns().size(); ++c) {
+        const std::string& header = columnHeader(static_cast<int>(c));
+        EXPECT_TRUE(seen.insert(header).second) << header;
+        EXPECT_EQ(columnOfHeader(header), static_cast<int>(c)) << header;
+        EXPECT_EQ(columnOfHeader(tableColumns()[c].key), static_cast<int>(c)) << header;
+    }
+    const struct {
+        const char* key;
+        const char* header;
+    } cases[] = {
+        {"priceField", "Price"},
+        {"range1Field", "Range (attack 1)"},
+        {"ap2field", "AP (attack 2)"},
+        {"DRnormalField", "Normal (resistance)"},
+        {"DTempField", "EMP (threshold)"},
+        {"effectField11", "Immediately (stat 1)"},
+        {"effectField33", "Long-term (stat 3)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(columnHeader(col(c.key)), c.header);
+    EXPECT_EQ(columnOfHeader("range (ATTACK 1)"), col("range1Field"));
+    EXPECT_EQ(columnOfHeader("Range"), -1);
 }
 
 TEST(FolderTable, cellsShowWhatTheFormShows) {
