@@ -48,11 +48,8 @@ int runImport(const ImportCall& call, std::ostream& out, std::ostream& err) {
     }
     // The warnings first: the cells a spreadsheet may have rewritten need a look
     // before the changes are read.
-    out << plan.separatorText() << "\n";
-    for (const ImportProblem& w : plan.warnings)
-        out << "warning: " << w.text() << "\n";
-    if (plan.unlistedWarnings > 0)
-        out << "warning: ... and " << plan.unlistedWarnings << " more\n";
+    for (const std::string& line : plan.notes())
+        out << line << "\n";
     for (const ImportChange& c : plan.changes)
         out << c.text() << "\n";
     if (plan.changes.empty())

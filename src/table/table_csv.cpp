@@ -261,15 +261,15 @@ std::string ImportProblem::text() const {
     return s + ": " + message;
 }
 
-std::string ImportPlan::separatorText() const {
-    switch (separator) {
-    case ';':
-        return "Cells separated by semicolons (;).";
-    case '\t':
-        return "Cells separated by tabs.";
-    default:
-        return "Cells separated by commas (,).";
-    }
+std::vector<std::string> ImportPlan::notes() const {
+    std::vector<std::string> lines{separator == ';'    ? "Cells separated by semicolons (;)."
+                                   : separator == '\t' ? "Cells separated by tabs."
+                                                       : "Cells separated by commas (,)."};
+    for (const ImportProblem& w : warnings)
+        lines.push_back("warning: " + w.text());
+    if (unlistedWarnings > 0)
+        lines.push_back("warning: ... and " + std::to_string(unlistedWarnings) + " more");
+    return lines;
 }
 
 std::string ImportChange::text() const {

@@ -107,8 +107,9 @@ struct ImportPlan {
         else
             ++unlistedWarnings;
     }
-    /// "Cells separated by semicolons (;)."
-    std::string separatorText() const;
+    /// What the import says before its changes: the separator it found ("Cells
+    /// separated by semicolons (;).") and each warning ("warning: record 3 ...").
+    std::vector<std::string> notes() const;
 };
 
 /// Checks every row and cell of a CSV file's bytes against the table, as the form

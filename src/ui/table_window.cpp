@@ -783,11 +783,15 @@ void TableWindow::importCsv() {
                                 lines.join(QLatin1Char('\n')));
         return;
     }
+    // The separator and the warnings first, as zantor-cli prints them.
+    QStringList lines;
+    for (const std::string& note : plan.notes())
+        lines << qt(note);
     if (plan.changes.empty()) {
-        m_dialogs.showNotice(this, QStringLiteral("The file changes nothing in the table."));
+        m_dialogs.showNotice(this, lines.join(QLatin1Char('\n')) +
+                                       QStringLiteral("\nThe file changes nothing in the table."));
         return;
     }
-    QStringList lines;
     for (const ImportChange& c : plan.changes)
         lines << qt(c.text());
     if (!m_tableDialogs.confirmImport(this, lines))

@@ -422,15 +422,22 @@ TEST_F(TableWindowTest, exportAndImportWithAPreview) {
     const std::string out = w.dir.file("out.csv");
     dialogs.saveFiles = {QString::fromStdString(out)};
     click(named<QPushButton>(*win, "exportButton"));
-    const auto records = readCsv(readText(out));
+    const std::string written = readText(out);
+    EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF")); // for spreadsheets, as zantor-cli
+    const auto records = readCsv(written);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0][0], "file");
 
+    // As a spreadsheet saves it in a European locale.
     tableDialogs.openFile = QString::fromStdString(
-        w.dir.write("in.csv", "file,priceField,nameField\r\nweapon.pro,1300,Rifle\r\n"));
+        w.dir.write("in.csv", "\xEF\xBB\xBF"
+                              "file;Price;nameField\r\n\"weapon.pro\";1300.0;Rifle\r\n"));
     click(named<QPushButton>(*win, "importButton"));
     EXPECT_EQ(tableDialogs.preview,
-              QStringList{QStringLiteral("weapon.pro: priceField 1100 -> 1300")});
+              (QStringList{QStringLiteral("Cells separated by semicolons (;)."),
+                           QStringLiteral("warning: record 2 (weapon.pro, table row 4), Price: "
+                                          "'1300.0' taken as 1300"),
+                           QStringLiteral("weapon.pro: priceField 1100 -> 1300")}));
     EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1300"));
     EXPECT_EQ(get32(readAll(w.item("weapon.pro")), 48), 1100); // not saved yet
 
@@ -440,8 +447,9 @@ TEST_F(TableWindowTest, exportAndImportWithAPreview) {
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0],
               QStringLiteral("Nothing was imported; 2 problems:\n"
-                             "record 2, priceField: 'x' is not a valid integer value\n"
-                             "record 3, file: unknown item file 'ghost.pro'"));
+                             "record 2 (weapon.pro, table row 4), Price: 'x' is not a valid "
+                             "integer value\n"
+                             "record 3, File: unknown item file 'ghost.pro'"));
 }
 
 TEST(FolderTableFromEditor, ctrlTOpensTheFolderWithTheBrowsersFiltersAndARowOpensInTheEditor) {
