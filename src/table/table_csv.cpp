@@ -159,17 +159,15 @@ bool looksLikeNumberOrDate(std::string_view text) {
 }
 
 // A spreadsheet turns a text that looks like a number, a date or a formula into one:
-// "00123" into "123", "1e5" into "100000", "Mar-5" into a date, "=SUM(1)" into "1".
-// True when `now` looks like such a value where `before` did not, or is the same
-// number written another way.
+// "00123" into "123", "1e5" into "100000", "Mar-5" into "05/03/2026", "=SUM(1)" into
+// "1". True when `now` looks like such a value, unless both are numbers of different
+// values (a number typed anew).
 bool rewrittenBySpreadsheet(std::string_view before, std::string_view now) {
     if (!looksLikeNumberOrDate(now))
         return false;
-    if (!looksLikeNumberOrDate(before))
-        return true;
     const auto a = spreadsheetNumber(before);
     const auto b = spreadsheetNumber(now);
-    return a && b && *a == *b;
+    return !(a && b && *a != *b);
 }
 
 // A number cell as a spreadsheet may write it back, made the digits the form takes:

@@ -119,8 +119,9 @@ struct ImportPlan {
 /// `;` or tab, as the header line shows. Columns are headed by keys or headers; rows
 /// are matched to items by the `file` column; a cell equal to the item's value changes
 /// nothing. What a spreadsheet writes is taken back: "55.0" and " 55 " in a number
-/// column as 55 (a warning), an apostrophe put in front by export taken off; a text
-/// cell that now looks like a number or a date where the item's did not is a warning.
+/// column as 55 (a warning), an apostrophe put in front by export taken off; a changed
+/// name or description that now looks like a number or a date is a warning (not a
+/// number changed into another number).
 /// The type and the reference names are not read: a warning when they differ.
 /// Changes nothing in the table.
 ImportPlan planImport(const FolderTable& table, std::string_view bytes,

@@ -598,13 +598,17 @@ bool TableWindow::setCellTexts(const std::vector<std::pair<QModelIndex, QString>
         try {
             it->second = m_table->withCell(r, it->second, index.column(), text.toStdString());
         } catch (const std::exception& e) {
-            problems << QStringLiteral("%1, %2: %3")
-                            .arg(qt(m_table->row(r).fileName), qt(columnAt(index.column()).key),
+            // Named as an import names its cells: the table row, its file, the header.
+            problems << QStringLiteral("table row %1 (%2), %3: %4")
+                            .arg(r + 1)
+                            .arg(qt(m_table->row(r).fileName),
+                                 QString::fromStdString(columnHeader(index.column())),
                                  QString::fromUtf8(e.what()));
         }
     }
     if (!problems.isEmpty()) {
-        m_dialogs.showError(this, problems.size() == 1
+        // One cell typed needs no name; a cell of a paste or of a bulk edit does.
+        m_dialogs.showError(this, cells.size() == 1
                                       ? problems.front().section(QStringLiteral(": "), 1)
                                       : QStringLiteral("Nothing was changed:\n") +
                                             problems.join(QLatin1Char('\n')));

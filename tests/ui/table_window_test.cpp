@@ -272,12 +272,15 @@ TEST_F(TableWindowTest, ctrlEnterSetsEverySelectedCellOfTheColumnOrNone) {
     EXPECT_EQ(cell("key.pro", "weightField"), QStringLiteral("7"));
     EXPECT_EQ(cell("drug.pro", "weightField") == QStringLiteral("7"), false);
 
-    // An armor item has no range: nothing is set, not even the weapon's.
+    // An armor item has no range: nothing is set, not even the weapon's; the cell
+    // refused is named by its row and header.
     clickCell("armor.pro", "range1Field");
     clickCell("weapon.pro", "range1Field", Qt::ControlModifier);
     typeCell("weapon.pro", "range1Field", QStringLiteral("9"), true);
-    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral(
-                                  "armor items have no range1Field: the cell must be empty")});
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("Nothing was changed:\ntable row 1 (armor.pro), Range "
+                                         "(attack 1): armor items have no range1Field: the cell "
+                                         "must be empty")});
     EXPECT_NE(cell("weapon.pro", "range1Field"), QStringLiteral("9"));
 }
 
@@ -305,7 +308,12 @@ TEST_F(TableWindowTest, copyGivesTabSeparatedTextAndPasteTakesABlockFromASpreads
     QApplication::clipboard()->setText(QStringLiteral("11\t\"1,5\"\n12\t13\n"));
     clickCell(fileOrder()[0].c_str(), "weightField");
     QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.errors.size(), 1); // "1,5" is no price: nothing is pasted
+    ASSERT_EQ(dialogs.errors.size(), 1); // "1,5" is no price: nothing is pasted
+    EXPECT_EQ(dialogs.errors[0],
+              QStringLiteral("Nothing was changed:\ntable row %1 (%2), Price: '1,5' is not a "
+                             "valid integer value")
+                  .arg(*win->table().rowOfFile(fileOrder()[0]) + 1) // the row header's number
+                  .arg(QString::fromStdString(fileOrder()[0])));
     EXPECT_NE(model()->index(0, columnIndex("weightField")).data().toString(),
               QStringLiteral("11"));
     QApplication::clipboard()->setText(QStringLiteral("11\t15\r\n12\t13\r\n"));
