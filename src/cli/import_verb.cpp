@@ -33,9 +33,7 @@ int runImport(const ImportCall& call, std::ostream& out, std::ostream& err) {
     ImportPlan plan = planImport(
         table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
         call.options);
-    if (call.options.encoding == CsvEncoding::Utf8 && !plan.ok() &&
-        plan.problems.front().record == 0 &&
-        plan.problems.front().message.find("Windows-1252") != std::string::npos)
+    if (plan.notUtf8)
         plan.problems.front().message += " (--csv-encoding windows-1252)";
     if (!plan.ok()) {
         err << "zantor-cli import: " << call.input << ": nothing was written; "

@@ -294,6 +294,7 @@ std::optional<std::string> importText(std::string_view bytes, const CsvImportOpt
                     bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[at]));
+        plan.notUtf8 = true;
         plan.addProblem({0, "",
                          "the file is not UTF-8 (line " + std::to_string(line) + " holds byte " +
                              hex +

@@ -89,6 +89,7 @@ struct ImportPlan {
     std::vector<ImportProblem> warnings;
     std::size_t unlistedWarnings = 0;
     char separator = ','; // the one found on the header line
+    bool notUtf8 = false; // read as UTF-8, the text was not: Windows-1252 may read it
     std::vector<ImportChange> changes;
     std::vector<std::pair<std::size_t, RowState>> states; // new state of each changed row
 

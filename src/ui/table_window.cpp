@@ -771,8 +771,18 @@ void TableWindow::importCsv() {
     if (path.isEmpty())
         return;
     const Bytes bytes = readCsvFile(path.toStdString());
-    ImportPlan plan = planImport(
-        *m_table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ImportPlan plan = planImport(*m_table, text);
+    // What a spreadsheet saves as "ANSI" on Windows: read in that code page when asked.
+    if (plan.notUtf8) {
+        if (m_dialogs.ask(this, QMessageBox::Question, QStringLiteral("Import"),
+                          qt(plan.problems.front().message) +
+                              QStringLiteral("\n\nRead the file as Windows-1252?"),
+                          QMessageBox::Yes | QMessageBox::Cancel,
+                          QMessageBox::Yes) != QMessageBox::Yes)
+            return;
+        plan = planImport(*m_table, text, {CsvEncoding::Windows1252});
+    }
     if (!plan.ok()) {
         QStringList lines;
         for (const ImportProblem& p : plan.problems)

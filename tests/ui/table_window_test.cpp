@@ -449,6 +449,21 @@ TEST_F(TableWindowTest, exportAndImportWithAPreview) {
     EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1300"));
     EXPECT_EQ(get32(readAll(w.item("weapon.pro")), 48), 1100); // not saved yet
 
+    // A file saved in Windows-1252 is read so when the user says so, else not at all.
+    tableDialogs.openFile = QString::fromStdString(
+        w.dir.write("ansi.csv", "file;nameField\r\nweapon.pro;Cr\xE8me\r\n"));
+    click(named<QPushButton>(*win, "importButton"));
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions[0].startsWith(QStringLiteral("the file is not UTF-8")));
+    EXPECT_TRUE(dialogs.errors.isEmpty()); // Cancel: nothing more is said or done
+    EXPECT_EQ(cell("weapon.pro", "nameField"), QStringLiteral("Rifle"));
+    dialogs.answers = {QMessageBox::Yes};
+    click(named<QPushButton>(*win, "importButton"));
+    EXPECT_EQ(tableDialogs.preview,
+              (QStringList{QStringLiteral("Cells separated by semicolons (;)."),
+                           QStringLiteral("weapon.pro: nameField Rifle -> Cr\u00e8me")}));
+    EXPECT_EQ(cell("weapon.pro", "nameField"), QStringLiteral("Cr\u00e8me"));
+
     tableDialogs.openFile = QString::fromStdString(
         w.dir.write("bad.csv", "file,priceField\r\nweapon.pro,x\r\nghost.pro,1\r\n"));
     click(named<QPushButton>(*win, "importButton"));
