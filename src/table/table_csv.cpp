@@ -7,8 +7,8 @@
 #include "texts/encoding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -102,7 +102,11 @@ std::optional<double> spreadsheetNumber(std::string_view text) {
     const bool percent = i < text.size() && text[i] == '%';
     if (i + (percent ? 1 : 0) != text.size())
         return std::nullopt;
-    const double value = std::strtod(plain.c_str(), nullptr);
+    // from_chars: the same in every locale, and it takes no '+'.
+    const std::string_view digitsText =
+        plain.starts_with('+') ? std::string_view(plain).substr(1) : std::string_view(plain);
+    double value = 0;
+    std::from_chars(digitsText.data(), digitsText.data() + digitsText.size(), value);
     return percent ? value / 100 : value;
 }
 
@@ -176,6 +180,13 @@ bool rewrittenBySpreadsheet(std::string_view before, std::string_view now) {
 // form to judge.
 std::string wholeNumberCell(std::string_view text) {
     const std::string_view t = trimmedSpaces(text);
+    // A decimal comma ("55,0", in a file separated by semicolons) only with one or two
+    // digits after it: "1,000" may be a thousand, and is left for the form to refuse.
+    if (const std::size_t comma = t.find(','); comma != std::string_view::npos) {
+        const std::size_t after = t.size() - comma - 1;
+        if (after == 0 || after > 2 || t.find_first_of(".eE%") != std::string_view::npos)
+            return std::string(t);
+    }
     const std::size_t point = t.find_first_of(".,");
     const auto numeric = spreadsheetNumber(t);
     if (!numeric || t.back() == '%')

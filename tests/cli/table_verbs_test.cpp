@@ -240,9 +240,15 @@ TEST(CliImport, readsWhatSpreadsheetsSaveBackAndWarnsAboutRewrittenCells) {
          "warning: record 2 (weapon.pro, table row 4), Default ammo: not read (the name "
          "follows the number beside it): 'Other' differs from the table's 'Key'\n"
          "No changes.\n"},
-        {"not a whole number", "file,priceField\r\nweapon.pro,49.5\r\narmor.pro,5.5E+1\r\n", 1,
+        {"not a whole number, a thousand",
+         "file,priceField\r\nweapon.pro,49.5\r\narmor.pro,5.5E+1\r\nkey.pro,\"1,000\"\r\n", 1,
          "  record 2 (weapon.pro, table row 4), Price: '49.5' is not a whole number\n"
-         "  record 3 (armor.pro, table row 1), Price: '5.5E+1' is not a whole number\n"},
+         "  record 3 (armor.pro, table row 1), Price: '5.5E+1' is not a whole number\n"
+         "  record 4 (key.pro, table row 3), Price: '1,000' is not a valid integer value\n"},
+        {"a decimal comma", "file;priceField\r\nweapon.pro;1100,00\r\n", 0,
+         "Cells separated by semicolons (;).\n"
+         "warning: record 2 (weapon.pro, table row 4), Price: '1100,00' taken as 1100\n"
+         "No changes.\n"},
         {"UTF-8 read as Windows-1252 and saved again",
          "file,nameField\r\nweapon.pro,Cr\xC3\x83\xC2\xA8me\r\n", 1,
          "  record 2 (weapon.pro, table row 4), Name: 'Cr\xC3\x83\xC2\xA8me' looks like UTF-8 "
