@@ -73,22 +73,21 @@ const Verb kExportVerb{
     "                         [--types weapon,armor,...] [--columns c1,c2,...]\n"
     "                         [--headers keys|labels] [--no-bom] [-o OUT.csv]\n\n"
     "Writes the items of DIR as CSV (RFC 4180, UTF-8, CR LF): a header row of column\n"
-    "names, then one row per item file in the item browser's order of file names.\n"
-    "The text starts with a UTF-8 byte-order mark, so that a spreadsheet reads it as\n"
+    "names, then one row per item file in the item browser's order of file names. The\n"
+    "text starts with a UTF-8 byte-order mark, so that a spreadsheet reads it as\n"
     "UTF-8; --no-bom leaves it out. --headers labels heads the columns with the\n"
     "table's headers (\"Price\", \"Range (attack 1)\") instead of control names; import\n"
     "takes either. A text cell that starts with = + - @ tab, CR or ' is written with\n"
     "a ' in front, so that a spreadsheet shows it as text and runs no formula; import\n"
-    "takes the ' off again.\n"
-    "The columns are file, type, nameField and descField (from FILES/pro_item.msg),\n"
-    "then every field under the name of its control in the editor (priceField,\n"
-    "minDmgField, ...), with the read-only reference names beside the numbers they\n"
-    "name (materialNameField, ...). A list is written as its entry text (\"Burst\"),\n"
-    "or as its stored number when the list has no entry for it; a field that the\n"
-    "item's type does not have is empty. --columns chooses columns (file is always\n"
-    "first), --types the item types. The art lists are read from --art-dir, by\n"
-    "default FILES. Without -o the table goes to standard output. An item file that\n"
-    "cannot be read is an error and nothing is written.\n",
+    "takes the ' off again. The columns are file, type, nameField and descField (from\n"
+    "FILES/pro_item.msg), then every field under the name of its control in the\n"
+    "editor (priceField, minDmgField, ...), with the read-only reference names beside\n"
+    "the numbers they name (materialNameField, ...). A list is written as its entry\n"
+    "text (\"Burst\"), or as its stored number when the list has no entry for it; a\n"
+    "field that the item's type does not have is empty. --columns chooses columns\n"
+    "(file is always first), --types the item types. The art lists are read from\n"
+    "--art-dir, by default FILES. Without -o the table goes to standard output. An\n"
+    "item file that cannot be read is an error and nothing is written.\n",
     declareExport};
 
 } // namespace zantor::cli
