@@ -20,6 +20,7 @@ struct ExportCall {
     std::string artDir;
     std::string output;
     std::vector<int> columns;
+    CsvExportOptions options;
 };
 
 int runExport(const ExportCall& call, std::ostream& out) {
@@ -34,7 +35,7 @@ int runExport(const ExportCall& call, std::ostream& out) {
     }
     std::vector<std::size_t> rows(table.rowCount());
     std::iota(rows.begin(), rows.end(), std::size_t{0});
-    const std::string csv = exportCsv(table, columns, rows);
+    const std::string csv = exportCsv(table, columns, rows, call.options);
     if (call.output.empty())
         out << csv;
     else
@@ -52,6 +53,15 @@ Work declareExport(CLI::App& app) {
     addReadOption(app, "--columns",
                   [call](const std::string& list) { call->columns = columnsFromList(list); });
     addValueOption(app, "-o", call->output);
+    app.add_flag_callback("--no-bom", [call] { call->options.byteOrderMark = false; });
+    addReadOption(app, "--headers", [call](const std::string& style) {
+        if (style == "keys")
+            call->options.headers = CsvHeaders::Keys;
+        else if (style == "labels")
+            call->options.headers = CsvHeaders::Labels;
+        else
+            throw Error("--headers takes keys or labels, not '" + style + "'");
+    });
     return [call](std::ostream& out, std::ostream&) { return runExport(*call, out); };
 }
 
@@ -60,18 +70,24 @@ Work declareExport(CLI::App& app) {
 const Verb kExportVerb{
     "export", "write a folder of item files as one CSV table",
     "Usage: zantor-cli export DIR --msg-dir FILES [--art-dir FILES]\n"
-    "                         [--types weapon,armor,...] [--columns c1,c2,...] [-o OUT.csv]\n\n"
+    "                         [--types weapon,armor,...] [--columns c1,c2,...]\n"
+    "                         [--headers keys|labels] [--no-bom] [-o OUT.csv]\n\n"
     "Writes the items of DIR as CSV (RFC 4180, UTF-8, CR LF): a header row of column\n"
-    "names, then one row per item file in the item browser's order of file names.\n"
-    "The columns are file, type, nameField and descField (from FILES/pro_item.msg),\n"
-    "then every field under the name of its control in the editor (priceField,\n"
-    "minDmgField, ...), with the read-only reference names beside the numbers they\n"
-    "name (materialNameField, ...). A list is written as its entry text (\"Burst\"),\n"
-    "or as its stored number when the list has no entry for it; a field that the\n"
-    "item's type does not have is empty. --columns chooses columns (file is always\n"
-    "first), --types the item types. The art lists are read from --art-dir, by\n"
-    "default FILES. Without -o the table goes to standard output. An item file that\n"
-    "cannot be read is an error and nothing is written.\n",
+    "names, then one row per item file in the item browser's order of file names. The\n"
+    "text starts with a UTF-8 byte-order mark, so that a spreadsheet reads it as\n"
+    "UTF-8; --no-bom leaves it out. --headers labels heads the columns with the\n"
+    "table's headers (\"Price\", \"Range (attack 1)\") instead of control names; import\n"
+    "takes either. A text cell that starts with = + - @ tab, CR or ' is written with\n"
+    "a ' in front, so that a spreadsheet shows it as text and runs no formula; import\n"
+    "takes the ' off again. The columns are file, type, nameField and descField (from\n"
+    "FILES/pro_item.msg), then every field under the name of its control in the\n"
+    "editor (priceField, minDmgField, ...), with the read-only reference names beside\n"
+    "the numbers they name (materialNameField, ...). A list is written as its entry\n"
+    "text (\"Burst\"), or as its stored number when the list has no entry for it; a\n"
+    "field that the item's type does not have is empty. --columns chooses columns\n"
+    "(file is always first), --types the item types. The art lists are read from\n"
+    "--art-dir, by default FILES. Without -o the table goes to standard output. An\n"
+    "item file that cannot be read is an error and nothing is written.\n",
     declareExport};
 
 } // namespace zantor::cli

@@ -61,6 +61,7 @@ struct Field {
     int maxLength = 0; // characters that may be typed into an edit; 0 = any
     std::string_view hint = {};
     std::string_view linked = {}; // ProjectileId: the projectile file list
+    std::string_view group = {};  // what tells apart fields of one label ("attack 1")
 };
 
 /// The fields of the common header, in the order the record display fills them.
