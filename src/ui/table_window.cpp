@@ -399,11 +399,9 @@ void TableWindow::buildColumnMenu() {
     }
     QMenu* each = m_columnMenu->addMenu(QStringLiteral("&Show column"));
     for (std::size_t c = 0; c < tableColumns().size(); ++c) {
-        const Column& col = tableColumns()[c];
-        QString text = qt(col.key);
-        if (!col.type.empty())
-            text += QStringLiteral(" (%1)").arg(qt(col.type));
-        QAction* a = each->addAction(text);
+        // The column's header, as the table heads it; the CSV name in the tip.
+        QAction* a = each->addAction(qt(columnHeader(static_cast<int>(c))));
+        a->setToolTip(qt(tableColumns()[c].key));
         a->setCheckable(true);
         a->setChecked(true);
         connect(a, &QAction::toggled, this, [this, c](bool on) {
@@ -657,7 +655,7 @@ void TableWindow::changeNumbers() {
         return;
     const Column& col = columnAt(current.column());
     if (!col.isNumber())
-        throw Error("Add and multiply work on number columns; " + std::string(col.key) +
+        throw Error("Add and multiply work on number columns; " + columnHeader(current.column()) +
                     " is not one");
     QModelIndexList cells;
     for (const QModelIndex& i : selectedCells())
@@ -666,8 +664,8 @@ void TableWindow::changeNumbers() {
             cells << i;
     if (cells.isEmpty())
         return;
-    const auto change =
-        m_tableDialogs.askNumberChange(this, qt(col.key), static_cast<int>(cells.size()));
+    const auto change = m_tableDialogs.askNumberChange(this, qt(columnHeader(current.column())),
+                                                       static_cast<int>(cells.size()));
     if (!change)
         return;
     std::vector<std::pair<QModelIndex, QString>> texts;

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -49,7 +50,9 @@ public:
     QString chooseOpenFile(QWidget*, const QString&, const QStringList&) override {
         return openFile;
     }
-    std::optional<NumberChange> askNumberChange(QWidget*, const QString&, int) override {
+    QString changedColumn;
+    std::optional<NumberChange> askNumberChange(QWidget*, const QString& column, int) override {
+        changedColumn = column;
         return change;
     }
     bool confirmImport(QWidget*, const QStringList& changes) override {
@@ -163,6 +166,23 @@ TEST_F(TableWindowTest, headerClickSortsNumbersAsNumbersAndTheFilterMatchesAsYou
     EXPECT_EQ(fileOrder(), std::vector<std::string>{"key.pro"});
     EXPECT_EQ(named<QLabel>(*win, "countLabel")->text(),
               QStringLiteral("1 of 4 items shown; 0 changed."));
+}
+
+TEST_F(TableWindowTest, theShowColumnMenuListsTheColumnsByTheirHeaders) {
+    QMenu* menu = named<QToolButton>(*win, "columnsButton")->menu();
+    QMenu* each = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->menu() && a->text() == QStringLiteral("&Show column"))
+            each = a->menu();
+    ASSERT_NE(each, nullptr);
+    QStringList texts;
+    for (QAction* a : each->actions())
+        texts << a->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Range (attack 1)")))
+        << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Price")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("range1Field")));
+    EXPECT_EQ(texts.size(), QSet<QString>(texts.begin(), texts.end()).size()); // each its own
 }
 
 TEST_F(TableWindowTest, aTypePresetShowsThatTypesColumnsAndIsRemembered) {
@@ -289,6 +309,7 @@ TEST_F(TableWindowTest, addAndMultiplyCheckEveryCellFirst) {
     clickCell("drug.pro", "priceField", Qt::ControlModifier);
     tableDialogs.change = NumberChange{true, 1.5};
     QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(tableDialogs.changedColumn, QStringLiteral("Price")); // its header, not its key
     EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1650"));
     EXPECT_EQ(cell("drug.pro", "priceField"), QStringLiteral("135"));
     tableDialogs.change = NumberChange{false, 2147483000};
