@@ -4,7 +4,7 @@
 # spreadsheet converts the CSV to its own format and back, and a dry-run import must
 # find no change. Gnumeric (ssconvert) also saves it back with semicolons, CR LF and
 # Windows-1252, as in a European locale; LibreOffice (soffice) through .ods. Skips a
-# spreadsheet that is not installed (setup.sh installs Gnumeric).
+# spreadsheet that is not installed (setup.sh installs both).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cli="${1:-$here/build/release/src/cli/zantor-cli}"
