@@ -59,10 +59,7 @@ struct Item {
 };
 
 std::string labelOf(const Field& f) {
-    std::string_view label = f.label;
-    if (label.ends_with(':'))
-        label.remove_suffix(1);
-    return std::string(label);
+    return std::string(fieldName(f));
 }
 
 std::string inQuotes(std::string_view bytes) {

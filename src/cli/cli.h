@@ -38,6 +38,7 @@ extern const Verb kSettingsVerb;
 extern const Verb kCheckVerb;
 extern const Verb kExportVerb;
 extern const Verb kImportVerb;
+extern const Verb kDiffVerb;
 
 /// An option that takes a value which may not be empty ("--msg-dir ''" is not understood).
 CLI::Option* addValueOption(CLI::App& app, const std::string& name, std::string& value);

@@ -19,8 +19,9 @@ namespace zantor::cli {
 
 namespace {
 
-const std::array<const Verb*, 8> kVerbs{&kShowVerb,     &kSetVerb,   &kLookupVerb, &kListVerb,
-                                        &kSettingsVerb, &kCheckVerb, &kExportVerb, &kImportVerb};
+const std::array<const Verb*, 9> kVerbs{&kShowVerb,   &kSetVerb,      &kLookupVerb,
+                                        &kListVerb,   &kSettingsVerb, &kCheckVerb,
+                                        &kExportVerb, &kImportVerb,   &kDiffVerb};
 
 void overview(std::ostream& out) {
     out << "Usage: zantor-cli VERB [ARGS...]\n\nVerbs:\n";

@@ -73,6 +73,16 @@ std::span<const Field* const> allFields();
 /// The field shown by a control, or nullptr.
 const Field* fieldByControl(std::string_view control);
 
+/// A caption without its colon, as a heading or a message names what it labels:
+/// "Price:" is "Price".
+constexpr std::string_view captionName(std::string_view label) {
+    return label.ends_with(':') ? label.substr(0, label.size() - 1) : label;
+}
+/// The field's label as a name: captionName of its label.
+constexpr std::string_view fieldName(const Field& field) {
+    return captionName(field.label);
+}
+
 // Fixed lists of the editor.
 inline constexpr std::array<std::string_view, 9> kAttackModeNames{
     "None", "Punch", "", "Swing", "Thrust", "Throw", "Single", "Burst", "Burst(Flame)"};

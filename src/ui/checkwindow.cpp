@@ -54,10 +54,7 @@ QString fieldCaption(const std::string& control) {
     const Field* f = fieldByControl(control);
     if (!f)
         return text(control);
-    std::string_view label = f->label;
-    if (label.ends_with(':'))
-        label.remove_suffix(1);
-    return text(label);
+    return text(fieldName(*f));
 }
 
 QTableWidgetItem* readOnly(QTableWidgetItem* item) {

@@ -20,9 +20,8 @@ QString shown(const std::string& text) {
 }
 
 // A header without the caption's colon: "Price:" heads a column as "Price".
-QString headerText(std::string_view label) {
-    if (label.ends_with(':'))
-        label.remove_suffix(1);
+QString headerText(std::string_view caption) {
+    const std::string_view label = captionName(caption);
     return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
 }
 
