@@ -5,6 +5,7 @@
 #include "browser/scan.h"
 #include "compare/item_compare.h"
 #include "support/ratio_main.h"
+#include "table/item_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -52,13 +53,7 @@ struct TwoFolders {
     }
 
 private:
-    static void put32(unsigned char* b, std::size_t o, int v) {
-        const auto u = static_cast<unsigned>(v);
-        b[o] = static_cast<unsigned char>(u >> 24);
-        b[o + 1] = static_cast<unsigned char>(u >> 16);
-        b[o + 2] = static_cast<unsigned char>(u >> 8);
-        b[o + 3] = static_cast<unsigned char>(u);
-    }
+    static constexpr auto put32 = zantor::bench::ItemFolder::put32;
     static void write(const std::string& folder, const char* name, const unsigned char* item) {
         std::ofstream(std::filesystem::path(folder) / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(item), 122);
