@@ -70,7 +70,7 @@ Work declareMergeItem(CLI::App& app) {
     declareMergeFiles(app, call);
     return [call](std::ostream&, std::ostream& err) {
         const auto read = [](const std::string& path) {
-            return about(path, [&] { return readFileStart(path, kLargestItemFile + 1, nullptr); });
+            return about(path, [&] { return readFileWithin(path, kItemFileLimit); });
         };
         const MergeResult result =
             mergeItems(read(call->base), read(call->ours), read(call->theirs));
@@ -96,8 +96,7 @@ Work declareTextconv(CLI::App& app) {
     auto file = std::make_shared<std::string>();
     app.add_option("FILE", *file)->required();
     return [file](std::ostream& out, std::ostream&) {
-        out << itemAsText(
-            about(*file, [&] { return readFileStart(*file, kLargestItemFile + 1, nullptr); }));
+        out << itemAsText(about(*file, [&] { return readFileWithin(*file, kItemFileLimit); }));
         return kDone;
     };
 }

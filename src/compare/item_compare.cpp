@@ -173,7 +173,7 @@ LoadedItem loadItem(Bytes bytes) {
 }
 
 LoadedItem loadItemFile(const std::string& path) {
-    return loadItem(readFileStart(path, kLargestItemFile + 1, nullptr));
+    return loadItem(readFileWithin(path, kItemFileLimit));
 }
 
 std::string hexBytes(std::span<const unsigned char> bytes) {
