@@ -22,8 +22,12 @@ bool blank(const CsvRecord& r) {
 
 } // namespace
 
-std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
-                      const std::vector<std::size_t>& rows) {
+namespace {
+
+// The export, with the base's values beside the cells that differ from them when a base
+// is given.
+std::string csvOf(const FolderTable& table, const std::vector<int>& columns,
+                  const std::vector<std::size_t>& rows, const BaseComparison* base) {
     const int file = columnIndex("file");
     std::vector<int> order{file};
     for (const int c : columns)
@@ -31,16 +35,39 @@ std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
             order.push_back(c);
     std::string out;
     CsvRecord record;
-    for (const int c : order)
-        record.emplace_back(tableColumns()[static_cast<std::size_t>(c)].key);
+    for (const int c : order) {
+        const std::string key(tableColumns()[static_cast<std::size_t>(c)].key);
+        record.push_back(key);
+        if (base)
+            record.push_back(c == file ? std::string("base") : key + ".base");
+    }
     out += csvRecord(record);
     for (const std::size_t r : rows) {
         record.clear();
-        for (const int c : order)
+        for (const int c : order) {
             record.push_back(table.cell(r, c));
+            if (!base)
+                continue;
+            if (c == file)
+                record.emplace_back(base->isNew(r) ? "new" : base->rowChanged(r) ? "changed" : "");
+            else
+                record.push_back(base->differs(r, c) ? base->baseCell(r, c) : std::string());
+        }
         out += csvRecord(record);
     }
     return out;
+}
+
+} // namespace
+
+std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
+                      const std::vector<std::size_t>& rows) {
+    return csvOf(table, columns, rows, nullptr);
+}
+
+std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
+                      const std::vector<std::size_t>& rows, const BaseComparison& base) {
+    return csvOf(table, columns, rows, &base);
 }
 
 std::string exportCsv(const FolderTable& table) {

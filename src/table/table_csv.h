@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "table/base_table.h"
 #include "table/folder_table.h"
 
 #include <cstddef>
@@ -16,6 +17,12 @@ namespace zantor {
 /// imported again. Lines end in CR LF.
 std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
                       const std::vector<std::size_t>& rows);
+/// The same as a change list against a base folder: after `file`, a column `base` that
+/// says "new" for an item the base lacks and "changed" for one that differs from it, and
+/// after every other column KEY, a column KEY.base with the base's value where the row's
+/// differs.
+std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
+                      const std::vector<std::size_t>& rows, const BaseComparison& base);
 /// Every column, every row in the table's order.
 std::string exportCsv(const FolderTable& table);
 
