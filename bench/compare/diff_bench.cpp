@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The comparison of two folders of items (one item in ten changed) beside the listing of
-// both folders as the item list reads them, at two sizes: a ratio that stays the same from
-// the smaller to the larger shows the comparison as linear as the listing.
+// The comparison of two folders of items (one item in ten changed), and the entry-wise
+// merge of their pro_item.msg, beside the listing of both folders as the item list reads
+// them, at two sizes: a ratio that stays the same from the smaller to the larger shows the
+// work as linear as the listing.
 #include "browser/scan.h"
 #include "compare/item_compare.h"
+#include "compare/message_merge.h"
 #include "support/ratio_main.h"
 #include "table/item_folder.h"
 
@@ -88,10 +90,49 @@ void BM_DiffFolders(benchmark::State& state) {
 }
 BENCHMARK(BM_DiffFolders)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The texts of `count` items as three versions of pro_item.msg: ours renames every tenth
+// item, theirs every tenth from the fifth on and adds a tenth as many new entries.
+struct ThreeTables {
+    std::string base;
+    std::string ours;
+    std::string theirs;
+
+    explicit ThreeTables(int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string id = std::to_string(100 * (i + 1));
+            const std::string name = "Item number " + std::to_string(i);
+            const std::string description =
+                "}\r\n{" + std::to_string(100 * (i + 1) + 1) + "}{}{A description.}\r\n";
+            base += "{" + id + "}{}{" + name + description;
+            ours += "{" + id + "}{}{" + name + (i % 10 == 0 ? " (ours)" : "") + description;
+            theirs += "{" + id + "}{}{" + name + (i % 10 == 5 ? " (theirs)" : "") + description;
+            if (i % 10 == 9)
+                theirs += "{" + std::to_string(100 * (i + 1) + 50) + "}{}{New}\r\n";
+        }
+    }
+    static const ThreeTables& of(int count) {
+        static std::map<int, ThreeTables> made;
+        return made.try_emplace(count, count).first->second;
+    }
+};
+
+void BM_MergeMessages(benchmark::State& state) {
+    const ThreeTables& t = ThreeTables::of(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const zantor::MergeResult r = zantor::mergeMessages(t.base, t.ours, t.theirs);
+        if (!r.conflicts.empty())
+            state.SkipWithError("conflicts");
+        benchmark::DoNotOptimize(r.merged.size());
+    }
+}
+BENCHMARK(BM_MergeMessages)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     return zantor::bench::runWithRatios(argc, argv,
                                         {{"BM_DiffFolders/10000", "BM_ListBothFolders/10000"},
-                                         {"BM_DiffFolders/100000", "BM_ListBothFolders/100000"}});
+                                         {"BM_DiffFolders/100000", "BM_ListBothFolders/100000"},
+                                         {"BM_MergeMessages/10000", "BM_ListBothFolders/10000"},
+                                         {"BM_MergeMessages/100000", "BM_ListBothFolders/100000"}});
 }

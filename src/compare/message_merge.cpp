@@ -27,13 +27,25 @@ struct Parsed {
     std::string_view bytes;
     std::vector<Unit> units;
     std::unordered_map<std::string_view, std::size_t> byId;
+    // Where the last entry was found: the versions of one file mostly hold their entries in
+    // the same order, so the next one is looked for just after it before the index is asked.
+    mutable std::size_t cursor = 0;
 
     std::string_view entryOf(const Unit& u) const {
         return bytes.substr(u.entryBegin, u.entryEnd - u.entryBegin);
     }
     const Unit* find(std::string_view id) const {
+        for (std::size_t i = cursor; i < units.size() && i < cursor + 4; ++i) {
+            if (units[i].entry && units[i].id == id) {
+                cursor = i + 1;
+                return &units[i];
+            }
+        }
         const auto at = byId.find(id);
-        return at == byId.end() ? nullptr : &units[at->second];
+        if (at == byId.end())
+            return nullptr;
+        cursor = at->second + 1;
+        return &units[at->second];
     }
     std::optional<std::string_view> entry(std::string_view id) const {
         const Unit* u = find(id);
@@ -50,6 +62,8 @@ std::size_t afterLine(std::string_view bytes, std::size_t from) {
 // one last unit that is no entry.
 Parsed parse(std::string_view bytes) {
     Parsed p{bytes, {}, {}};
+    p.units.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 2);
+    p.byId.reserve(p.units.capacity());
     const MessageText text(bytes);
     const std::size_t textEnd = text.bytes().size();
     for (std::size_t at = 0; at < textEnd;) {
@@ -74,23 +88,24 @@ Parsed parse(std::string_view bytes) {
     return p;
 }
 
-// Ids in order: numbers by their value, before any id that is no number.
-struct IdOrder {
-    bool operator()(std::string_view x, std::string_view y) const {
-        const auto number = [](std::string_view id) -> std::optional<long long> {
-            long long n = 0;
-            const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
-            if (id.empty() || ec != std::errc() || end != id.data() + id.size())
-                return std::nullopt;
-            return n;
-        };
-        const auto nx = number(x);
-        const auto ny = number(y);
-        if (nx && ny)
-            return *nx != *ny ? *nx < *ny : x < y;
-        if (nx || ny)
-            return nx.has_value();
-        return x < y;
+// An id's place in the order of ids: numbers by their value, before any id that is no
+// number; worked out once per id, not at every comparison of a sort.
+struct IdKey {
+    std::optional<long long> number;
+    std::string_view id;
+
+    explicit IdKey(std::string_view text) : id(text) {
+        long long n = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (!text.empty() && ec == std::errc() && end == text.data() + text.size())
+            number = n;
+    }
+    bool operator<(const IdKey& other) const {
+        if (number && other.number)
+            return *number != *other.number ? *number < *other.number : id < other.id;
+        if (number || other.number)
+            return number.has_value();
+        return id < other.id;
     }
 };
 
@@ -153,7 +168,7 @@ MergeResult mergeMessages(std::string_view base, std::string_view ours, std::str
     }
 
     // Their new entries, each placed after our entry of the next lower id.
-    std::vector<const Unit*> added;
+    std::vector<std::pair<IdKey, const Unit*>> added;
     for (const Unit& u : b.units) {
         if (!u.entry || a.find(u.id))
             continue;
@@ -162,26 +177,26 @@ MergeResult mergeMessages(std::string_view base, std::string_view ours, std::str
                 conflict(u.id, "removed on one side, changed on the other");
             continue;
         }
-        added.push_back(&u);
+        added.emplace_back(IdKey(u.id), &u);
     }
-    std::sort(added.begin(), added.end(),
-              [](const Unit* x, const Unit* y) { return IdOrder{}(x->id, y->id); });
-    std::vector<std::pair<std::string_view, std::size_t>> anchors; // our ids and their units
+    const auto byKey = [](const auto& x, const auto& y) { return x.first < y.first; };
+    std::sort(added.begin(), added.end(), byKey);
+    std::vector<std::pair<IdKey, std::size_t>> anchors; // our ids and their units
     for (std::size_t i = 0; i < a.units.size(); ++i)
         if (a.units[i].entry)
-            anchors.emplace_back(a.units[i].id, i);
-    std::sort(anchors.begin(), anchors.end(),
-              [](const auto& x, const auto& y) { return IdOrder{}(x.first, y.first); });
+            anchors.emplace_back(IdKey(a.units[i].id), i);
+    if (!std::is_sorted(anchors.begin(), anchors.end(), byKey))
+        std::sort(anchors.begin(), anchors.end(), byKey);
     // after[i]: the added entries that follow our unit i; a.units.size(): before our first entry.
     std::unordered_map<std::size_t, std::vector<const Unit*>> after;
     std::size_t firstEntry = a.units.size();
     for (std::size_t i = 0; i < a.units.size() && firstEntry == a.units.size(); ++i)
         if (a.units[i].entry)
             firstEntry = i;
-    for (const Unit* u : added) {
+    for (const auto& [key, u] : added) {
         const auto next =
-            std::lower_bound(anchors.begin(), anchors.end(), u->id,
-                             [](const auto& x, auto id) { return IdOrder{}(x.first, id); });
+            std::lower_bound(anchors.begin(), anchors.end(), key,
+                             [](const auto& anchor, const IdKey& k) { return anchor.first < k; });
         after[next == anchors.begin() ? a.units.size() : std::prev(next)->second].push_back(u);
     }
 
