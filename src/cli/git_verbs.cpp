@@ -56,40 +56,39 @@ struct MergeCall {
     std::string shownAs() const { return path.empty() ? ours : path; }
 };
 
-MergeCall* declareMergeFiles(CLI::App& app, std::shared_ptr<MergeCall>& call) {
-    call = std::make_shared<MergeCall>();
+// A merge driver's call: the three versions, read whole within the limit of their kind,
+// merged by `merge`, the result written over ours.
+using Merge = MergeResult (*)(const Bytes& base, const Bytes& ours, const Bytes& theirs);
+
+Work declareMerge(CLI::App& app, Merge merge, const SizeLimit& limit) {
+    auto call = std::make_shared<MergeCall>();
     app.add_option("BASE", call->base)->required();
     app.add_option("OURS", call->ours)->required();
     app.add_option("THEIRS", call->theirs)->required();
     app.add_option("PATH", call->path);
-    return call.get();
-}
-
-Work declareMergeItem(CLI::App& app) {
-    std::shared_ptr<MergeCall> call;
-    declareMergeFiles(app, call);
-    return [call](std::ostream&, std::ostream& err) {
-        const auto read = [](const std::string& path) {
-            return about(path, [&] { return readFileWithin(path, kItemFileLimit); });
+    return [call, merge, &limit](std::ostream&, std::ostream& err) {
+        const auto read = [&](const std::string& path) {
+            return about(path, [&] { return readFileWithin(path, limit); });
         };
-        const MergeResult result =
-            mergeItems(read(call->base), read(call->ours), read(call->theirs));
+        const MergeResult result = merge(read(call->base), read(call->ours), read(call->theirs));
         return finishMerge(result, call->ours, call->shownAs(), err);
     };
 }
 
+Work declareMergeItem(CLI::App& app) {
+    return declareMerge(app, mergeItems, kItemFileLimit);
+}
+
 Work declareMergeMessages(CLI::App& app) {
-    std::shared_ptr<MergeCall> call;
-    declareMergeFiles(app, call);
-    return [call](std::ostream&, std::ostream& err) {
-        const auto read = [](const std::string& path) {
-            return about(path, [&] { return asText(readFileWithin(path, kTextTableLimit)); });
-        };
-        const std::string base = read(call->base);
-        const std::string ours = read(call->ours);
-        const std::string theirs = read(call->theirs);
-        return finishMerge(mergeMessages(base, ours, theirs), call->ours, call->shownAs(), err);
-    };
+    return declareMerge(
+        app,
+        [](const Bytes& base, const Bytes& ours, const Bytes& theirs) {
+            const auto text = [](const Bytes& b) {
+                return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+            };
+            return mergeMessages(text(base), text(ours), text(theirs));
+        },
+        kTextTableLimit);
 }
 
 Work declareTextconv(CLI::App& app) {

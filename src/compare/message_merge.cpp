@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 
@@ -23,10 +24,19 @@ struct Unit {
     std::string_view id = {};
 };
 
+// A message file cut into lines and entries as the lookup reads them; what follows a
+// Ctrl-Z is one last unit that is no entry.
 struct Parsed {
+    explicit Parsed(std::string_view fileBytes);
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+
     std::string_view bytes;
     std::vector<Unit> units;
-    std::unordered_map<std::string_view, std::size_t> byId;
+    // The index's nodes side by side in blocks of their own, freed at once: a table of a
+    // hundred thousand items holds twice as many entries.
+    std::pmr::monotonic_buffer_resource nodes;
+    std::pmr::unordered_map<std::string_view, std::size_t> byId{&nodes};
     // Where the last entry was found: the versions of one file mostly hold their entries in
     // the same order, so the next one is looked for just after it before the index is asked.
     mutable std::size_t cursor = 0;
@@ -58,10 +68,8 @@ std::size_t afterLine(std::string_view bytes, std::size_t from) {
     return newline == std::string_view::npos ? bytes.size() : newline + 1;
 }
 
-// The file cut into lines and entries as the lookup reads them; what follows a Ctrl-Z is
-// one last unit that is no entry.
-Parsed parse(std::string_view bytes) {
-    Parsed p{bytes, {}, {}};
+Parsed::Parsed(std::string_view fileBytes) : bytes(fileBytes) {
+    Parsed& p = *this;
     p.units.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 2);
     p.byId.reserve(p.units.capacity());
     const MessageText text(bytes);
@@ -85,7 +93,6 @@ Parsed parse(std::string_view bytes) {
     }
     if (textEnd < bytes.size())
         p.units.push_back({.begin = textEnd, .end = bytes.size(), .tail = true});
-    return p;
 }
 
 // An id's place in the order of ids: numbers by their value, before any id that is no
@@ -132,9 +139,9 @@ MergeResult mergeMessages(std::string_view base, std::string_view ours, std::str
         return {bytesOf(ours), {}};
     if (ours == base)
         return {bytesOf(theirs), {}};
-    const Parsed o = parse(base);
-    const Parsed a = parse(ours);
-    const Parsed b = parse(theirs);
+    const Parsed o(base);
+    const Parsed a(ours);
+    const Parsed b(theirs);
     MergeResult result;
     const auto conflict = [&](std::string_view id, std::string_view what) {
         result.conflicts.push_back("Entry {" + std::string(id) + "}: " + std::string(what) +
