@@ -118,3 +118,20 @@ TEST_F(GitTeam, differentFieldsAndEntriesMergeCleanlyTheSameFieldConflicts) {
         readText(file("WEAPON01.PRO.conflicts.txt")).find("Price: base 66, ours 80, theirs 70"),
         std::string::npos);
 }
+
+TEST_F(GitTeam, setUpTwiceAddsNothingTheSecondTimeAndAFolderOutsideGitIsRefused) {
+    write(".gitignore", std::string("build/\n"));
+    ASSERT_EQ(runCli({"git-setup", dir.file("repo"), "--program", ZANTOR_CLI}).status, 0);
+    const std::string attributes = readText(file(".gitattributes"));
+    const std::string ignore = readText(file(".gitignore"));
+    EXPECT_EQ(ignore.rfind("build/\n", 0), 0u); // the lines it had stay first
+    ASSERT_EQ(runCli({"git-setup", dir.file("repo"), "--program", ZANTOR_CLI}).status, 0);
+    EXPECT_EQ(readText(file(".gitattributes")), attributes);
+    EXPECT_EQ(readText(file(".gitignore")), ignore);
+    ASSERT_EQ(git({"config", "merge.zantor-item.driver"}), 0) << err;
+    EXPECT_NE(out.find("git-merge-item %O %A %B %P"), std::string::npos) << out;
+
+    const auto outside = runCli({"git-setup", dir.file("home")});
+    EXPECT_EQ(outside.status, 1);
+    EXPECT_NE(outside.err.find("git repository"), std::string::npos) << outside.err;
+}
