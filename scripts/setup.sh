@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev python3
-  fonts-dejavu-core
+  fonts-dejavu-core gnumeric
   g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest nsis
 )
 

@@ -5,6 +5,7 @@
 
 #include "browser/scan.h"
 #include "common/ascii.h"
+#include "common/commit_journal.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "record/controls.h"
@@ -483,6 +484,8 @@ private:
 } // namespace
 
 std::vector<Finding> checkFolder(const CheckRequest& request) {
+    recoverInterruptedCommits(
+        {joinPath(request.itemFolder, kJournalName), request.paths.proItemMsg}, Leftovers::Remove);
     return FolderCheck(request).run();
 }
 

@@ -55,7 +55,8 @@ struct CheckRequest {
 };
 
 /// Checks every item file of the folder against the tables and lists and against each
-/// other, and the text tables themselves. Reads only: nothing is written. A file that
+/// other, and the text tables themselves. Reads only (after finishing a save that was
+/// cut off there, as every opening of a folder does). A file that
 /// cannot be read is a finding, not an error. The findings are grouped by file (in the
 /// item list's order of names), each file's in the order they were found.
 std::vector<Finding> checkFolder(const CheckRequest& request);

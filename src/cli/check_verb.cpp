@@ -2,6 +2,7 @@
 // check: what in a folder of items the game would trip over, for modders' scripts.
 #include "check/check.h"
 #include "cli/cli.h"
+#include "common/ascii.h"
 #include "common/error.h"
 #include "common/files.h"
 
@@ -36,8 +37,8 @@ void printJson(const std::vector<Finding>& findings, std::ostream& out) {
 
 void printReport(const std::vector<Finding>& findings, std::ostream& out) {
     for (const Finding& f : findings)
-        out << f.file << ": " << severityName(f.rule->severity) << ": " << f.message << " ["
-            << f.rule->name << "]\n";
+        out << escapedControls(f.file) << ": " << severityName(f.rule->severity) << ": "
+            << escapedControls(f.message) << " [" << f.rule->name << "]\n";
     out << findingsSummary(findings) << "\n";
 }
 

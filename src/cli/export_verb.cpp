@@ -21,6 +21,7 @@ struct ExportCall {
     std::string output;
     std::string base;
     std::vector<int> columns;
+    CsvExportOptions options;
 };
 
 int runExport(const ExportCall& call, std::ostream& out) {
@@ -39,11 +40,11 @@ int runExport(const ExportCall& call, std::ostream& out) {
     std::iota(rows.begin(), rows.end(), std::size_t{0});
     std::string csv;
     if (call.base.empty()) {
-        csv = exportCsv(table, columns, rows);
+        csv = exportCsv(table, columns, rows, call.options);
     } else {
         const BaseComparison base(table, call.base);
         requireAllRead(base.base());
-        csv = exportCsv(table, columns, rows, base);
+        csv = exportCsv(table, columns, rows, base, call.options);
     }
     if (call.output.empty())
         out << csv;
@@ -63,6 +64,15 @@ Work declareExport(CLI::App& app) {
                   [call](const std::string& list) { call->columns = columnsFromList(list); });
     addValueOption(app, "-o", call->output);
     addValueOption(app, "--base", call->base);
+    app.add_flag_callback("--no-bom", [call] { call->options.byteOrderMark = false; });
+    addReadOption(app, "--headers", [call](const std::string& style) {
+        if (style == "keys")
+            call->options.headers = CsvHeaders::Keys;
+        else if (style == "labels")
+            call->options.headers = CsvHeaders::Labels;
+        else
+            throw Error("--headers takes keys or labels, not '" + style + "'");
+    });
     return [call](std::ostream& out, std::ostream&) { return runExport(*call, out); };
 }
 
@@ -71,23 +81,29 @@ Work declareExport(CLI::App& app) {
 const Verb kExportVerb{
     "export", "write a folder of item files as one CSV table",
     "Usage: zantor-cli export DIR --msg-dir FILES [--art-dir FILES]\n"
-    "                         [--types weapon,armor,...] [--columns c1,c2,...] [-o OUT.csv]\n"
+    "                         [--types weapon,armor,...] [--columns c1,c2,...]\n"
+    "                         [--headers keys|labels] [--no-bom] [-o OUT.csv]\n"
     "                         [--base BASE_DIR]\n\n"
     "Writes the items of DIR as CSV (RFC 4180, UTF-8, CR LF): a header row of column\n"
-    "names, then one row per item file in the item browser's order of file names.\n"
-    "The columns are file, type, nameField and descField (from FILES/pro_item.msg),\n"
-    "then every field under the name of its control in the editor (priceField,\n"
-    "minDmgField, ...), with the read-only reference names beside the numbers they\n"
-    "name (materialNameField, ...). A list is written as its entry text (\"Burst\"),\n"
-    "or as its stored number when the list has no entry for it; a field that the\n"
-    "item's type does not have is empty. --columns chooses columns (file is always\n"
-    "first), --types the item types. The art lists are read from --art-dir, by\n"
-    "default FILES. Without -o the table goes to standard output. An item file that\n"
-    "cannot be read is an error and nothing is written.\n\n"
+    "names, then one row per item file in the item browser's order of file names. The\n"
+    "text starts with a UTF-8 byte-order mark, so that a spreadsheet reads it as\n"
+    "UTF-8; --no-bom leaves it out. --headers labels heads the columns with the\n"
+    "table's headers (\"Price\", \"Range (attack 1)\") instead of control names; import\n"
+    "takes either. A text cell that starts with = + - @ tab, CR or ' is written with\n"
+    "a ' in front, so that a spreadsheet shows it as text and runs no formula; import\n"
+    "takes the ' off again. The columns are file, type, nameField and descField (from\n"
+    "FILES/pro_item.msg), then every field under the name of its control in the\n"
+    "editor (priceField, minDmgField, ...), with the read-only reference names beside\n"
+    "the numbers they name (materialNameField, ...). A list is written as its entry\n"
+    "text (\"Burst\"), or as its stored number when the list has no entry for it; a\n"
+    "field that the item's type does not have is empty. --columns chooses columns\n"
+    "(file is always first), --types the item types. The art lists are read from\n"
+    "--art-dir, by default FILES. Without -o the table goes to standard output. An\n"
+    "item file that cannot be read is an error and nothing is written.\n\n"
     "--base BASE_DIR makes a change list against the items of the same file names in\n"
     "BASE_DIR: after file, a column base says \"new\" for an item BASE_DIR lacks and\n"
-    "\"changed\" for one that differs from it; after every other column KEY, a column\n"
-    "KEY.base holds the base's value where the item's differs.\n",
+    "\"changed\" for one that differs from it; after every other column, its header\n"
+    "followed by .base holds the base's value where the item's differs.\n",
     declareExport};
 
 } // namespace zantor::cli

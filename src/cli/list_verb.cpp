@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // list: the entries the item browser shows for a folder, from the same scan.
 #include "cli/cli.h"
+#include "common/ascii.h"
 #include "common/error.h"
 #include "record/item_record.h"
 #include "session/edit_session.h"
@@ -27,7 +28,7 @@ int runList(const ListCall& call, std::ostream& out, std::ostream& err) {
     session.setPaths(call.paths);
     const ScanResult result = session.scan(request);
     for (const auto& e : result.entries)
-        out << e.text << "\n";
+        out << escapedControls(e.text) << "\n";
     if (!result.error.empty()) {
         err << "zantor-cli list: " << aboutPath(request.folder, result.error) << "\n";
         return kFailed;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zantor-cli: the editor's core for modders' scripts.
 #include "cli/cli.h"
+#include "common/commit_journal.h"
 #include "common/console.h"
 #include "common/error.h"
 #include "common/files.h"
@@ -57,6 +58,8 @@ int runVerb(const Verb& verb, std::vector<std::string> args) {
         // A verb is one operation: each message file is read once for it.
         zantor::MessageCache messages(zantor::MessageCache::Lifetime::OneOperation);
         const zantor::UseMessageCache useMessages(messages);
+        zantor::reportRecoveriesTo(
+            [&](const std::string& what) { std::cerr << name << ": " << what << "\n"; });
         return work(std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << name << ": " << e.what() << "\n";

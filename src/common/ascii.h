@@ -34,4 +34,28 @@ constexpr bool endsWithIgnoringAsciiCase(std::string_view text, std::string_view
            equalIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+/// The text with its control bytes written as escapes (\n, \r, \t, \xHH), so that a
+/// name holding one prints as one line of visible characters; every other byte as it is.
+inline std::string escapedControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7F) {
+            out += ch;
+            continue;
+        }
+        out += '\\';
+        if (ch == '\n' || ch == '\r' || ch == '\t') {
+            out += ch == '\n' ? 'n' : ch == '\r' ? 'r' : 't';
+            continue;
+        }
+        constexpr const char* kHex = "0123456789abcdef";
+        out += 'x';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
 } // namespace zantor

@@ -25,6 +25,8 @@ public:
 
     /// The regular file that is replaced.
     const std::filesystem::path& target() const;
+    /// The temporary file, once writeTemporary has made it.
+    const std::filesystem::path& temporary() const;
     /// Writes the temporary file with its final owner and attributes, flushed to disk.
     void writeTemporary();
     /// Renames the temporary file over the target.
@@ -34,6 +36,14 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+/// True for the name of a temporary that PendingWrite makes (".zt-" and six characters).
+bool isTemporaryName(const std::filesystem::path& name);
+
+/// Moves a killed writer's complete temporary over its target, as moveIntoPlace would
+/// have (a read-only target is replaced too). Throws Error.
+void replaceWithTemporary(const std::filesystem::path& temporary,
+                          const std::filesystem::path& target);
 
 /// Removes the temporaries that killed writers left in `folder`, never a live writer's.
 void removeStaleTemporaries(const std::filesystem::path& folder);

@@ -2,6 +2,7 @@
 // The parts of common/files.h that every system shares; the rest is in posix/ and windows/.
 #include "common/files.h"
 
+#include "common/commit_journal.h"
 #include "common/error.h"
 #include "common/file_commit.h"
 
@@ -77,14 +78,44 @@ void commitFiles(const std::vector<FileWrite>& files) {
     std::set<fs::path> folders;
     for (const platform::PendingWrite& w : writes)
         folders.insert(w.target().has_parent_path() ? w.target().parent_path() : fs::path("."));
+    // A commit cut off earlier is finished before its temporaries could pass for stale.
+    for (const fs::path& folder : folders)
+        finishInterruptedCommit(folder);
     for (const fs::path& folder : folders)
         platform::removeStaleTemporaries(folder);
     for (platform::PendingWrite& w : writes)
         w.writeTemporary();
-    for (platform::PendingWrite& w : writes)
-        w.moveIntoPlace();
+    // Several files: from here on, whoever comes next finishes the renames.
+    const std::vector<fs::path> journalled =
+        writes.size() > 1 ? std::vector<fs::path>(folders.begin(), folders.end())
+                          : std::vector<fs::path>{};
+    if (!journalled.empty()) {
+        std::vector<JournalEntry> entries;
+        for (const platform::PendingWrite& w : writes)
+            entries.push_back({w.temporary(), w.target()});
+        try {
+            writeJournals(journalled, entries);
+        } catch (...) {
+            removeJournals(journalled); // nothing renamed yet: the old files stand
+            throw;
+        }
+    }
+    try {
+        for (platform::PendingWrite& w : writes)
+            w.moveIntoPlace();
+    } catch (...) {
+        // A rename refused (not a killed writer): the temporaries left go with this
+        // commit, so a journal would only promise what cannot be finished.
+        removeJournals(journalled);
+        throw;
+    }
     for (const fs::path& folder : folders)
         platform::syncFolder(folder);
+    removeJournals(journalled);
+}
+
+void checkFileWrite(const FileWrite& file) {
+    const platform::PendingWrite check(file);
 }
 
 std::string FileWrite::joinedParts() const {

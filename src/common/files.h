@@ -160,6 +160,10 @@ private:
 /// exists as written or has no such twin.
 std::string caseTwinOf(const FilePath& path);
 
+/// Refuses a path that does not exist as written and would be taken, without regard to
+/// letter case, for either of two or more files: throws Error naming them.
+void requireUnambiguous(const FilePath& path);
+
 /// True when the file exists and no one may write it: every write bit cleared on POSIX,
 /// the read-only attribute set on Windows.
 bool isReadOnly(const FilePath& path);
@@ -208,11 +212,18 @@ struct FileWrite {
 /// anything but a regular file or to nothing, a target that is not a regular file,
 /// a file with other hard links, a file the user may not write or whose owner and
 /// group cannot be kept. Temporaries that a killed writer left in a folder are
-/// removed by the next commit there. Throws Error with the run-time I/O message
-/// ("Disk full", ...) or the refusal; on failure no target has been changed, unless a
-/// rename failed after an earlier one had succeeded.
+/// removed by the next commit there. Several files are recorded in a journal in each
+/// of their folders before the first rename (see common/commit_journal.h), so that a
+/// writer killed between two renames leaves a commit that the next one finishes. The
+/// caller holds the folders' locks (FolderLocks). Throws Error with the run-time I/O
+/// message ("Disk full", ...) or the refusal; on failure no target has been changed,
+/// unless a rename was refused after an earlier one had succeeded.
 void commitFiles(std::initializer_list<FileWrite> files);
 void commitFiles(const std::vector<FileWrite>& files);
+
+/// The refusals of commitFiles for one file that come before anything is written (a
+/// link to nothing, a file the user may not write, ...), without writing. Throws Error.
+void checkFileWrite(const FileWrite& file);
 
 /// commitFiles of one file, keeping its mode, without the write-permission check.
 void writeFileAtomic(const FilePath& path, const void* data, std::size_t size);

@@ -49,6 +49,20 @@ template <class Container> void reserveInLargePages(Container& container, std::s
     preferLargePages(container.data(), container.capacity() * sizeof(*container.data()));
 }
 
+// What became of a try to lock a file.
+enum class LockTry {
+    Locked, // the lock is ours until unlockFile
+    Busy,   // another process holds it
+    Absent, // the lock file cannot be made or opened (a read-only folder, say)
+};
+
+/// Tries once to take an exclusive lock on the file at `path`, making the file when
+/// it is not there. The system drops the lock when the process ends, however it ends,
+/// so a lock left by a killed process is free again. `handle` is set when Locked.
+LockTry tryLockFile(const std::filesystem::path& path, std::intptr_t& handle);
+/// Drops a lock that tryLockFile took.
+void unlockFile(std::intptr_t handle);
+
 /// The user's home folder. Throws Error when the system names none.
 std::filesystem::path homeFolder();
 

@@ -36,21 +36,6 @@ int referenceColumnAfter(std::size_t column) {
                : -1;
 }
 
-// The caption of a column as a name; where the item's page has another of the same
-// caption (the armor's two "Normal"), its control follows in brackets.
-std::string columnLabel(std::size_t column, std::string_view typeName) {
-    const auto all = columns();
-    const std::string_view name = captionName(all[column].label);
-    const bool twin = std::any_of(all.begin(), all.end(), [&](const Column& other) {
-        return &other != &all[column] && other.kind == ColumnKind::Field &&
-               other.appliesTo(typeName) && captionName(other.label) == name;
-    });
-    std::string label(name);
-    if (twin)
-        label += " (" + std::string(all[column].key) + ")";
-    return label;
-}
-
 // A field's value as the form shows it, with the name beside its number where there is one.
 std::string valueText(const LoadedItem& item, const RowState& state, const TableTexts& texts,
                       std::size_t column) {
@@ -206,8 +191,8 @@ ItemDifference compareItems(const LoadedItem& a, const LoadedItem& b, const Tabl
             std::string va = cellText(a.record, {}, stateA, textsA, column);
             std::string vb = cellText(b.record, {}, stateB, textsB, column);
             if (va != vb)
-                d.values.push_back({std::string(c.key), std::string(captionName(c.label)),
-                                    std::move(va), std::move(vb)});
+                d.values.push_back(
+                    {std::string(c.key), columnHeader(column), std::move(va), std::move(vb)});
             continue;
         }
         if (c.kind != ColumnKind::Field)
@@ -220,9 +205,7 @@ ItemDifference compareItems(const LoadedItem& a, const LoadedItem& b, const Tabl
         // marker and 0), and the names beside them come from each side's own tables.
         if (inA && inB && storedNumber(a.record, *c.field) == storedNumber(b.record, *c.field))
             continue;
-        ValueChange change{std::string(c.key),
-                           columnLabel(i, inA ? a.record.typeName() : b.record.typeName()),
-                           std::nullopt, std::nullopt};
+        ValueChange change{std::string(c.key), columnHeader(column), std::nullopt, std::nullopt};
         if (inA)
             change.a = valueText(a, stateA, textsA, i);
         if (inB)
@@ -321,8 +304,8 @@ std::string itemAsText(const Bytes& bytes) {
     const auto all = columns();
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i].kind == ColumnKind::Field && all[i].appliesTo(item.record.typeName()))
-            out += columnLabel(i, item.record.typeName()) + ": " +
-                   valueText(item, state, texts, i) + "\n";
+            out +=
+                columnHeader(static_cast<int>(i)) + ": " + valueText(item, state, texts, i) + "\n";
     const std::vector<char> shown = shownBytes(item.record, bytes.size());
     forEachRun(
         bytes.size(), [&](std::size_t i) { return !shown[i]; },
@@ -360,7 +343,7 @@ MergeResult mergeItems(const Bytes& base, const Bytes& ours, const Bytes& theirs
     const auto conflict = [&](const Field& f) {
         const int column = columnIndex(f.control);
         const LoadedItem* items[] = {&o, &a, &b};
-        std::string line = columnLabel(static_cast<std::size_t>(column), a.record.typeName()) + ":";
+        std::string line = columnHeader(column) + ":";
         const char* sides[] = {" base ", ", ours ", ", theirs "};
         for (int s = 0; s < 3; ++s) {
             if (!states[s])

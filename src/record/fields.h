@@ -61,6 +61,7 @@ struct Field {
     int maxLength = 0; // characters that may be typed into an edit; 0 = any
     std::string_view hint = {};
     std::string_view linked = {}; // ProjectileId: the projectile file list
+    std::string_view group = {};  // what tells apart fields of one label ("attack 1")
 };
 
 /// The fields of the common header, in the order the record display fills them.
@@ -72,16 +73,8 @@ std::span<const Field> sectionFields(Section section);
 std::span<const Field* const> allFields();
 /// The field shown by a control, or nullptr.
 const Field* fieldByControl(std::string_view control);
-
-/// A caption without its colon, as a heading or a message names what it labels:
-/// "Price:" is "Price".
-constexpr std::string_view captionName(std::string_view label) {
-    return label.ends_with(':') ? label.substr(0, label.size() - 1) : label;
-}
-/// The field's label as a name: captionName of its label.
-constexpr std::string_view fieldName(const Field& field) {
-    return captionName(field.label);
-}
+/// The field's name in messages and headers: its label without the colon ("Price").
+std::string_view fieldName(const Field& field);
 
 // Fixed lists of the editor.
 inline constexpr std::array<std::string_view, 9> kAttackModeNames{

@@ -2,10 +2,13 @@
 #include "session/edit_session.h"
 
 #include "common/ascii.h"
+#include "common/commit_journal.h"
 #include "common/error.h"
 #include "common/files.h"
+#include "common/folder_lock.h"
 #include "common/sha256.h"
 #include "record/controls.h"
+#include "record/fields.h"
 #include "record/item_file.h"
 #include "session/reference_names.h"
 #include "texts/encoding.h"
@@ -24,6 +27,8 @@ const Field& textIdField() {
 } // namespace
 
 void EditSession::open(const std::string& path) {
+    requireUnambiguous(path);
+    recoverInterruptedCommits({path, m_paths.proItemMsg});
     // Taken first: a change made while the item is read shows as a change at Save.
     FileVersion version = currentVersion(path, kLargestItemFile + 1);
     readItem(path, m_record); // all or nothing: a failure changes nothing
@@ -83,8 +88,9 @@ void EditSession::prepareTexts(PreparedSave& p, const ItemTextsEdit* texts) {
         write.description = encodeWindows1252Exactly(texts->description, "description");
         write.remembered = m_rememberedName;
     }
-    // Nothing another program wrote since the item was read is written over unseen.
-    if (p.kind == SaveKind::Save && diskChange() != DiskChange::Same)
+    // Nothing another program wrote since the item was read is written over unseen; a
+    // bulk edit is put over the newer file instead, under the folder's lock.
+    if (p.kind == SaveKind::Save && !p.patch && diskChange() != DiskChange::Same)
         throw Error(m_openPath + " was changed on disk since it was read; nothing was written");
 }
 
@@ -112,6 +118,7 @@ EditSession::PreparedSave EditSession::prepare(SaveKind kind, const ItemPatch& p
     PreparedSave p;
     p.kind = kind;
     p.patch = true;
+    p.changes = patch.fields;
     p.target = kind == SaveKind::Save ? m_openPath : path;
     p.updated = m_record;
     applyChanges(p.updated, patch.fields);
@@ -248,46 +255,94 @@ private:
         }
     }
 
-    static BatchReport commit(const std::vector<EditSession*>& sessions, Prepared& prepared,
-                              BatchWrite whole, BatchReport report) {
-        Texts texts;
-        rewriteTexts(prepared, whole, report, texts);
-        if (whole == BatchWrite::AllOrNothing)
-            return commitWhole(sessions, prepared, std::move(report), texts);
-        if (!texts.written.empty()) {
-            commitFiles({texts.write()});
-            // pro_item.msg now holds these names, whatever becomes of the item files.
-            for (const std::size_t i : texts.written)
-                sessions[i]->m_rememberedName = prepared[i]->texts->name;
-            report.textsWritten = texts.written;
-        }
-        for (std::size_t i = 0; i < sessions.size(); ++i) {
-            if (!prepared[i])
+    // Under the folder's lock, a save writes over the file as it is now: the window's
+    // Save only over the version it read (another writer's change was asked about, or
+    // it is refused now); a bulk edit puts its fields over the newer file, refusing a
+    // field that the other writer changed too.
+    static void catchUp(const std::vector<EditSession*>& sessions, Prepared& prepared,
+                        BatchReport& report) {
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            if (!prepared[i] || prepared[i]->kind != SaveKind::Save)
                 continue;
             EditSession& s = *sessions[i];
+            EditSession::PreparedSave& p = *prepared[i];
             try {
-                if (writesItemFile(s, *prepared[i]))
-                    commitFiles(
-                        {itemFileWrite(prepared[i]->target, itemFileBytes(prepared[i]->updated),
-                                       itemSaveOf(*prepared[i]))});
+                const DiskChange disk = s.diskChange();
+                if (disk == DiskChange::Same)
+                    continue;
+                if (!p.patch || disk == DiskChange::Deleted)
+                    throw Error(s.m_openPath +
+                                " was changed on disk since it was read; nothing was written");
+                ItemRecord now;
+                readItem(s.m_openPath, now);
+                for (const FieldChange& c : p.changes) {
+                    const std::int64_t theirs = storedNumber(now, *c.field);
+                    if (theirs != storedNumber(s.m_record, *c.field) && theirs != c.stored)
+                        throw Error(s.m_openPath + ": " + std::string(fieldName(*c.field)) +
+                                    " was changed by another writer meanwhile (to " +
+                                    std::to_string(theirs) + "); nothing was written");
+                }
+                p.updated = now;
+                applyChanges(p.updated, p.changes);
+                s.m_record = std::move(now);
+                s.m_version = currentVersion(s.m_openPath, kLargestItemFile + 1);
             } catch (const std::exception& e) {
                 report.failed.emplace_back(i, e.what());
-                continue;
+                prepared[i].reset();
             }
-            s.finish(*prepared[i]);
-            report.saved.push_back(i);
         }
-        return report;
+    }
+
+    // The files a commit writes, whose folders it locks.
+    static std::vector<std::string> written(const Prepared& prepared) {
+        std::vector<std::string> files;
+        for (const auto& p : prepared) {
+            if (!p)
+                continue;
+            files.push_back(p->target);
+            if (p->texts)
+                files.push_back(p->texts->proItemMsg);
+        }
+        return files;
+    }
+
+    static BatchReport commit(const std::vector<EditSession*>& sessions, Prepared& prepared,
+                              BatchWrite whole, BatchReport report) {
+        const FolderLocks locks(written(prepared));
+        catchUp(sessions, prepared, report);
+        if (whole == BatchWrite::EachItem)
+            leaveOutUnwritable(sessions, prepared, report);
+        Texts texts;
+        rewriteTexts(prepared, whole, report, texts);
+        return commitWhole(sessions, prepared, whole, std::move(report), texts);
+    }
+
+    // Save all saves what it can: an item whose file would be refused is reported and
+    // left out before the names are rewritten, so the rest is still one commit.
+    static void leaveOutUnwritable(const std::vector<EditSession*>& sessions, Prepared& prepared,
+                                   BatchReport& report) {
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            if (!prepared[i] || !writesItemFile(*sessions[i], *prepared[i]))
+                continue;
+            try {
+                const Bytes bytes = itemFileBytes(prepared[i]->updated);
+                checkFileWrite(itemFileWrite(prepared[i]->target, bytes, itemSaveOf(*prepared[i])));
+            } catch (const std::exception& e) {
+                report.failed.emplace_back(i, e.what());
+                prepared[i].reset();
+            }
+        }
     }
 
     static ItemSave itemSaveOf(const EditSession::PreparedSave& p) {
         return p.kind == SaveKind::Save ? ItemSave::InPlace : ItemSave::As;
     }
 
-    // Every file in one commit, pro_item.msg first; nothing when any item failed.
+    // Every file in one commit, pro_item.msg first: all of them or, when it fails, none.
+    // All or nothing writes nothing when any item failed; Save all writes the rest.
     static BatchReport commitWhole(const std::vector<EditSession*>& sessions, Prepared& prepared,
-                                   BatchReport report, const Texts& texts) {
-        if (!report.failed.empty())
+                                   BatchWrite whole, BatchReport report, const Texts& texts) {
+        if (whole == BatchWrite::AllOrNothing && !report.failed.empty())
             return report;
         std::vector<Bytes> itemBytes;
         itemBytes.reserve(sessions.size());
@@ -295,15 +350,26 @@ private:
         if (!texts.written.empty())
             writes.push_back(texts.write());
         for (std::size_t i = 0; i < sessions.size(); ++i) {
-            if (!writesItemFile(*sessions[i], *prepared[i]))
+            if (!prepared[i] || !writesItemFile(*sessions[i], *prepared[i]))
                 continue;
             itemBytes.push_back(itemFileBytes(prepared[i]->updated));
             writes.push_back(
                 itemFileWrite(prepared[i]->target, itemBytes.back(), itemSaveOf(*prepared[i])));
         }
-        commitFiles(writes);
+        try {
+            commitFiles(writes);
+        } catch (const std::exception& e) {
+            if (whole == BatchWrite::AllOrNothing)
+                throw;
+            for (std::size_t i = 0; i < sessions.size(); ++i)
+                if (prepared[i])
+                    report.failed.emplace_back(i, e.what());
+            return report;
+        }
         report.textsWritten = texts.written;
         for (std::size_t i = 0; i < sessions.size(); ++i) {
+            if (!prepared[i])
+                continue;
             sessions[i]->finish(*prepared[i]);
             report.saved.push_back(i);
         }
@@ -335,6 +401,8 @@ ScanResult
 EditSession::scan(ScanRequest request,
                   const std::function<void(std::size_t done, std::size_t total)>& progress) const {
     request.proItemMsg = m_paths.proItemMsg;
+    recoverInterruptedCommits({joinPath(request.folder, kJournalName), request.proItemMsg},
+                              Leftovers::Remove);
     return scanFolder(request, progress);
 }
 

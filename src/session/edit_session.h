@@ -163,6 +163,7 @@ private:
         std::string target;
         SaveKind kind = SaveKind::Save;
         bool patch = false; // a bulk edit: the item file is written only when it changes
+        std::vector<FieldChange> changes; // a bulk edit's fields, put again over a newer file
     };
     /// Every check of Save: the fields, the texts, the file on disk. Writes nothing.
     PreparedSave prepare(SaveKind kind, const RecordForm& form, const ItemTextsEdit* texts,

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/columns.h"
 
+#include "common/ascii.h"
 #include "record/controls.h"
 #include "record/item_record.h"
 #include "record/record_form.h"
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -100,6 +102,43 @@ int columnIndex(std::string_view key) {
     }();
     const auto it = index.find(key);
     return it == index.end() ? -1 : it->second;
+}
+
+const std::string& columnHeader(int column) {
+    static const std::vector<std::string> headers = [] {
+        const auto& columns = columnList();
+        std::vector<std::string> h;
+        std::map<std::string, int> uses;
+        for (const Column& c : columns) {
+            std::string_view label = c.label;
+            if (label.ends_with(':'))
+                label.remove_suffix(1);
+            std::string text(label);
+            if (c.field && !c.field->group.empty())
+                text += " (" + std::string(c.field->group) + ")";
+            ++uses[text];
+            h.push_back(std::move(text));
+        }
+        // Labels still alike belong to different item types.
+        for (std::size_t i = 0; i < h.size(); ++i)
+            if (uses[h[i]] > 1)
+                h[i] += " (" + std::string(columns[i].type) + ")";
+        return h;
+    }();
+    return headers[static_cast<std::size_t>(column)];
+}
+
+int columnOfHeader(std::string_view header) {
+    if (const int c = columnIndex(header); c >= 0)
+        return c;
+    static const std::map<std::string, int> byHeader = [] {
+        std::map<std::string, int> m;
+        for (std::size_t i = 0; i < columnList().size(); ++i)
+            m.emplace(asciiLowered(columnHeader(static_cast<int>(i))), static_cast<int>(i));
+        return m;
+    }();
+    const auto it = byHeader.find(asciiLowered(header));
+    return it == byHeader.end() ? -1 : it->second;
 }
 
 int fieldSlot(const Field& field) {

@@ -4,6 +4,7 @@
 #include "record/fields.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zantor {
@@ -44,6 +45,13 @@ struct Column {
 std::span<const Column> tableColumns();
 /// The index of the column with the key, or -1.
 int columnIndex(std::string_view key);
+
+/// The column's header as the table shows it: its label without the caption's colon,
+/// followed by what tells it apart from a column of the same label ("Range (attack 1)",
+/// "Ammo type (weapon)"). Unique among the columns.
+const std::string& columnHeader(int column);
+/// The column headed by a key or (letter case ignored) by its header, or -1.
+int columnOfHeader(std::string_view header);
 
 /// The position of a field in allFields(), which indexes the per-field values of a row.
 int fieldSlot(const Field& field);

@@ -105,6 +105,28 @@ std::vector<CsvRecord> readCsv(std::string_view text, char delimiter, const CsvL
     return records;
 }
 
+char sniffCsvDelimiter(std::string_view text) {
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    constexpr char kCandidates[] = {',', ';', '\t'};
+    std::size_t counts[3] = {};
+    bool quoted = false;
+    for (const char ch : text) {
+        if (ch == '"')
+            quoted = !quoted; // a doubled quote toggles twice
+        else if (!quoted && (ch == '\r' || ch == '\n'))
+            break;
+        else if (!quoted)
+            for (std::size_t k = 0; k < 3; ++k)
+                counts[k] += ch == kCandidates[k];
+    }
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < 3; ++k)
+        if (counts[k] > counts[best])
+            best = k;
+    return kCandidates[best];
+}
+
 std::string csvRecord(const CsvRecord& fields, char delimiter, std::string_view lineEnd) {
     std::string out;
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -37,6 +37,11 @@ Bytes readCsvFile(const FilePath& path);
 std::vector<CsvRecord> readCsv(std::string_view text, char delimiter = ',',
                                const CsvLimits& limits = {});
 
+/// The delimiter a CSV text uses, told from its first line: the one of `,` `;` and tab
+/// that stands most often outside quotes there; `,` when none does. Reads that line
+/// only.
+char sniffCsvDelimiter(std::string_view text);
+
 /// One record as CSV: a field is quoted when it holds the delimiter, a quote, a line
 /// break or space at either end, or is the only field and empty, with its quotes
 /// doubled; `lineEnd` follows it.

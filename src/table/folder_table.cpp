@@ -2,6 +2,7 @@
 #include "table/folder_table.h"
 
 #include "browser/scan.h"
+#include "common/commit_journal.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/numbers.h"
@@ -174,6 +175,8 @@ FolderTable::FolderTable(const TableSource& source,
     // An empty folder is the browser's top folder, as in the item list.
     if (!source.folder.empty())
         requireFolder(source.folder);
+    recoverInterruptedCommits({joinPath(source.folder, kJournalName), source.paths.proItemMsg},
+                              Leftovers::Remove);
     try {
         for (std::string& name : itemFileNames(source.folder))
             files.push_back({name, std::move(name)});

@@ -170,6 +170,35 @@ std::string encodeWindows1252(std::string_view utf8) {
     return out;
 }
 
+std::size_t malformedUtf8At(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        if (nextCodePoint(text, i) < 0)
+            return start;
+    }
+    return std::string_view::npos;
+}
+
+bool looksDoubleEncoded(std::string_view utf8) {
+    // Walks the characters once, counting the continuation bytes still owed to the
+    // last lead byte seen; the text is suspect when one is paid in full.
+    int owed = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::int32_t c = nextCodePoint(utf8, i);
+        const int byte = c < 0 ? -1 : toByte(static_cast<char32_t>(c));
+        if (owed > 0 && byte >= 0x80 && byte <= 0xBF) {
+            if (--owed == 0)
+                return true;
+            continue;
+        }
+        owed = byte >= 0xC2 && byte <= 0xDF   ? 1
+               : byte >= 0xE0 && byte <= 0xEF ? 2
+               : byte >= 0xF0 && byte <= 0xF4 ? 3
+                                              : 0;
+    }
+    return false;
+}
+
 std::string encodeWindows1252Exactly(std::string_view utf8, std::string_view what) {
     std::string out;
     out.reserve(utf8.size());

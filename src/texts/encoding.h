@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,16 @@ std::string encodeWindows1252(std::string_view utf8);
 /// <what> holds characters that the game's text tables cannot store: <characters>"
 /// when a character has no byte in the code page (or the UTF-8 is malformed).
 std::string encodeWindows1252Exactly(std::string_view utf8, std::string_view what);
+
+/// The offset of the first byte that is not part of a well-formed UTF-8 character
+/// (an overlong form, a surrogate, a value above U+10FFFF included), or npos.
+std::size_t malformedUtf8At(std::string_view text);
+
+/// True when UTF-8 text holds a character sequence that is UTF-8 read as Windows-1252
+/// and saved again ("CrÃ¨me" for "Crème"): a character of a UTF-8 lead byte (Â to ô)
+/// followed by as many characters of continuation bytes (0x80-0xBF in the code page)
+/// as that lead byte takes. Never throws.
+bool looksDoubleEncoded(std::string_view utf8);
 
 /// True when two Windows-1252 texts are equal once their decoded characters are
 /// case-folded (Unicode simple case folding): "KNIFE" equals "knife", "ÉPÉE" equals

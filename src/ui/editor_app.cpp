@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor_app.h"
 
+#include "common/commit_journal.h"
 #include "ui/look.h"
 
 #include <QApplication>
@@ -34,6 +35,15 @@ EditorWindows::EditorWindows(std::unique_ptr<SettingsStore> settings)
     : store(std::move(settings)), main(*store, dialogs),
       config(dialogs, *store, main.configHost(), &main) {
     main.attachConfigWindow(&config);
+    // A save that another Zantor left cut off is finished on the next opening of its
+    // folder; the user hears of it, since the files changed without a Save of theirs.
+    reportRecoveriesTo([this](const std::string& what) {
+        dialogs.showNotice(&main, QString::fromStdString(what));
+    });
+}
+
+EditorWindows::~EditorWindows() {
+    reportRecoveriesTo({});
 }
 
 } // namespace zantor

@@ -22,6 +22,7 @@ void setUpEditorApplication(QApplication& app);
 // program shows `main`; benchmarks build the same windows.
 struct EditorWindows {
     explicit EditorWindows(std::unique_ptr<SettingsStore> settings);
+    ~EditorWindows();
     EditorWindows(const EditorWindows&) = delete;
     EditorWindows& operator=(const EditorWindows&) = delete;
 

@@ -19,12 +19,6 @@ QString shown(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A header without the caption's colon: "Price:" heads a column as "Price".
-QString headerText(std::string_view caption) {
-    const std::string_view label = captionName(caption);
-    return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-}
-
 } // namespace
 
 FolderTableModel::FolderTableModel(FolderTable& table, QObject* parent)
@@ -109,7 +103,7 @@ QVariant FolderTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     const Column& c = columnAt(section);
     if (role == Qt::DisplayRole)
-        return headerText(c.label);
+        return QString::fromStdString(columnHeader(section));
     if (role == Qt::ToolTipRole)
         return QString::fromUtf8(c.key.data(), static_cast<qsizetype>(c.key.size()));
     return {};

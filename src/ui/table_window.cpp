@@ -610,13 +610,17 @@ bool TableWindow::setCellTexts(const std::vector<std::pair<QModelIndex, QString>
         try {
             it->second = m_table->withCell(r, it->second, index.column(), text.toStdString());
         } catch (const std::exception& e) {
-            problems << QStringLiteral("%1, %2: %3")
-                            .arg(qt(m_table->row(r).fileName), qt(columnAt(index.column()).key),
+            // Named as an import names its cells: the table row, its file, the header.
+            problems << QStringLiteral("table row %1 (%2), %3: %4")
+                            .arg(r + 1)
+                            .arg(qt(m_table->row(r).fileName),
+                                 QString::fromStdString(columnHeader(index.column())),
                                  QString::fromUtf8(e.what()));
         }
     }
     if (!problems.isEmpty()) {
-        m_dialogs.showError(this, problems.size() == 1
+        // One cell typed needs no name; a cell of a paste or of a bulk edit does.
+        m_dialogs.showError(this, cells.size() == 1
                                       ? problems.front().section(QStringLiteral(": "), 1)
                                       : QStringLiteral("Nothing was changed:\n") +
                                             problems.join(QLatin1Char('\n')));
@@ -802,8 +806,18 @@ void TableWindow::importCsv() {
     if (path.isEmpty())
         return;
     const Bytes bytes = readCsvFile(path.toStdString());
-    ImportPlan plan = planImport(
-        *m_table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ImportPlan plan = planImport(*m_table, text);
+    // What a spreadsheet saves as "ANSI" on Windows: read in that code page when asked.
+    if (plan.notUtf8) {
+        if (m_dialogs.ask(this, QMessageBox::Question, QStringLiteral("Import"),
+                          qt(plan.problems.front().message) +
+                              QStringLiteral("\n\nRead the file as Windows-1252?"),
+                          QMessageBox::Yes | QMessageBox::Cancel,
+                          QMessageBox::Yes) != QMessageBox::Yes)
+            return;
+        plan = planImport(*m_table, text, {CsvEncoding::Windows1252});
+    }
     if (!plan.ok()) {
         QStringList lines;
         for (const ImportProblem& p : plan.problems)
@@ -818,11 +832,15 @@ void TableWindow::importCsv() {
                                 lines.join(QLatin1Char('\n')));
         return;
     }
+    // The separator and the warnings first, as zantor-cli prints them.
+    QStringList lines;
+    for (const std::string& note : plan.notes())
+        lines << qt(note);
     if (plan.changes.empty()) {
-        m_dialogs.showNotice(this, QStringLiteral("The file changes nothing in the table."));
+        m_dialogs.showNotice(this, lines.join(QLatin1Char('\n')) +
+                                       QStringLiteral("\nThe file changes nothing in the table."));
         return;
     }
-    QStringList lines;
     for (const ImportChange& c : plan.changes)
         lines << qt(c.text());
     if (!m_tableDialogs.confirmImport(this, lines))

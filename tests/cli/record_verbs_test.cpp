@@ -171,7 +171,9 @@ TEST(CliPaths, foldersAndFilesNamedBeyondAsciiAreListedReadAndWritten) {
     r = runCli(
         {"export", folder, "--msg-dir", dir.file("Wäffen Ω/Téxte"), "--columns", "priceField"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with("file,priceField\r\ncopie ß.pro,250\r\népée€.pro,")) << r.out;
+    EXPECT_TRUE(r.out.starts_with("\xEF\xBB\xBF"
+                                  "file,priceField\r\ncopie ß.pro,250\r\népée€.pro,"))
+        << r.out;
 }
 
 TEST(CliSet, everyListTakesThePositionsShowPrintsAndRefusesTheRestByName) {

@@ -55,6 +55,8 @@ TEST(CliSafeSave, refusalsWriteNothingAndSayWhy) {
     const std::string armor = dir.write("armor.pro", itemWithTextId(0, 129, 100));
     const std::string twin = dir.write("KNIFE.PRO", itemWithTextId(3, 122, 100));
     const std::string same = dir.write("same.pro", itemWithTextId(3, 122, 100));
+    const std::string upperTwin = dir.write("TWIN.pro", itemWithTextId(1, 65, 200));
+    const std::string lowerTwin = dir.write("twin.pro", itemWithTextId(1, 65, 300));
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -73,8 +75,12 @@ TEST(CliSafeSave, refusalsWriteNothingAndSayWhy) {
          "'99999999' is not an entry of femaleLooksList"},
         {{"set", armor, "iTypeList=1"},
          "iTypeList cannot be set: Save never writes the item type (it chooses the page)"},
+        {{"set", dir.file("Twin.pro"), "priceField=997"},
+         dir.file("Twin.pro") +
+             ": matches TWIN.pro and twin.pro, which differ only in letter case; give the "
+             "name exactly"},
     };
-    const std::vector<std::string> files{msg, box, armor, twin, same};
+    const std::vector<std::string> files{msg, box, armor, twin, same, upperTwin, lowerTwin};
     std::vector<std::string> before;
     for (const auto& f : files)
         before.push_back(readText(f));
@@ -101,9 +107,10 @@ TEST(CliSafeSave, specialFilesAreNeitherListedNorOpenedAndNothingHangs) {
     dir.write("items/REAL.pro", itemWithTextId(3, 122, 100));
     ::mkfifo(dir.file("items/TRAP.pro").c_str(), 0644);
     fs::create_symlink("/dev/zero", dir.file("items/ZERO.pro"));
+    dir.write("items/TWO\nLINES\x1b.pro", itemWithTextId(3, 122, 100));
     const auto list = runCli({"list", items});
     EXPECT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(list.out, "REAL.pro\n");
+    EXPECT_EQ(list.out, "REAL.pro\nTWO\\nLINES\\x1b.pro\n"); // one line per entry
     for (const std::string name : {"TRAP.pro", "ZERO.pro"}) {
         const auto r = runCli({"show", dir.file("items/" + name)});
         EXPECT_EQ(r.status, 1);

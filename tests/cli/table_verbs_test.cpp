@@ -36,7 +36,8 @@ TEST(CliExport, writesAHeaderOfControlNamesAndOneRowPerItem) {
     auto r =
         exportTo(w, out, {"--types", "weapon,drug", "--columns", "priceField,nameField,addList"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readText(out), "file,priceField,nameField,addList\r\n"
+    EXPECT_EQ(readText(out), "\xEF\xBB\xBF"
+                             "file,priceField,nameField,addList\r\n"
                              "drug.pro," +
                                  std::to_string(get32(readAll(w.item("drug.pro")), 48)) +
                                  ",Tonic,60\r\n"
@@ -72,7 +73,7 @@ TEST(CliImport, anUnchangedExportWritesNothing) {
     const std::string before = w.snapshot();
     const auto r = import(w, csv);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "No changes.\n");
+    EXPECT_EQ(r.out, "Cells separated by commas (,).\nNo changes.\n");
     EXPECT_EQ(w.snapshot(), before);
 }
 
@@ -88,7 +89,8 @@ TEST(CliImport, changesAreSummedUpCheckedAndWrittenOnce) {
     std::string r0 = w.snapshot();
     auto r = import(w, csv, true);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string summary = "key.pro: descField Opens a door. -> Opens\r\nthe cellar.\n"
+    const std::string summary = "Cells separated by commas (,).\n"
+                                "key.pro: descField Opens a door. -> Opens\r\nthe cellar.\n"
                                 "weapon.pro: nameField Rifle -> Rifle, long\n"
                                 "weapon.pro: priceField 1100 -> 1250\n"
                                 "weapon.pro: atkMode1List Single -> Burst\n";
@@ -102,7 +104,7 @@ TEST(CliImport, changesAreSummedUpCheckedAndWrittenOnce) {
     const std::string msg = readText(w.proItemMsg());
     EXPECT_NE(msg.find("{100}{}{Rifle, long}\r\n{101}{}{A long gun.}\r\n"), std::string::npos);
     EXPECT_NE(msg.find("{401}{}{Opens\r\nthe cellar.}\r\n"), std::string::npos);
-    EXPECT_EQ(import(w, csv).out, "No changes.\n");
+    EXPECT_EQ(import(w, csv).out, "Cells separated by commas (,).\nNo changes.\n");
 }
 
 TEST(CliImport, anyProblemWritesNothingAndListsEachWithRecordAndColumn) {
@@ -132,11 +134,15 @@ TEST(CliImport, anyProblemWritesNothingAndListsEachWithRecordAndColumn) {
     EXPECT_EQ(r2.err,
               "zantor-cli import: " + csv2 +
                   ": nothing was written; 6 problems:\n"
-                  "  record 2, priceField: '12x0' is not a valid integer value\n"
-                  "  record 3, statList3: 'luck' is ambiguous: 2 entries of statList3 read so\n"
-                  "  record 4, file: unknown item file 'ghost.pro'\n"
-                  "  record 5, file: 'weapon.pro' is already given in record 2\n"
-                  "  record 6, ACfield: key items have no ACfield: the cell must be empty\n"
+                  "  record 2 (weapon.pro, table row 4), Price: '12x0' is not a valid integer "
+                  "value\n"
+                  "  record 3 (drug.pro, table row 2), Stat 3: 'luck' is ambiguous: 2 entries "
+                  "of statList3 read so\n"
+                  "  record 4, File: unknown item file 'ghost.pro'\n"
+                  "  record 5 (weapon.pro, table row 4), File: 'weapon.pro' is already given in "
+                  "record 2\n"
+                  "  record 6 (key.pro, table row 3), AC: key items have no ACfield: the cell "
+                  "must be empty\n"
                   "  record 7: the record has 1 cells, the header 4\n");
     EXPECT_EQ(w.snapshot(), before);
 }
@@ -205,4 +211,134 @@ TEST(CliExport, aChangeListAgainstABaseFolderMarksNewAndChangedItemsWithTheBaseV
     EXPECT_EQ(row("key.pro")[3], "");
 
     EXPECT_EQ(exportTo(w, out, {"--base", w.dir.file("nowhere")}).status, 1);
+}
+
+namespace {
+
+CliResult importWith(const TableWorld& w, const std::string& csv, std::vector<std::string> extra) {
+    std::vector<std::string> args{"import",    csv,       "--dir",    w.items(),
+                                  "--msg-dir", w.files(), "--dry-run"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runCli(args);
+}
+
+} // namespace
+
+// What spreadsheets save back: each a file as one would write it, and what a dry run
+// of it prints (on standard output when it is taken, on standard error when not).
+TEST(CliImport, readsWhatSpreadsheetsSaveBackAndWarnsAboutRewrittenCells) {
+    TableWorld w;
+    const struct {
+        std::string name;
+        std::string text;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"a byte-order mark, semicolons, CR LF, quoted cells, 55.0",
+         "\xEF\xBB\xBF"
+         "file;priceField;nameField\r\n\"weapon.pro\";55.0;\"Rifle; long\"\r\n",
+         0,
+         "Cells separated by semicolons (;).\n"
+         "warning: record 2 (weapon.pro, table row 4), Price: '55.0' taken as 55\n"
+         "weapon.pro: nameField Rifle -> Rifle; long\n"
+         "weapon.pro: priceField 1100 -> 55\n"},
+        {"tabs, spaces around a number", "file\tpriceField\nweapon.pro\t 1100 \n", 0,
+         "Cells separated by tabs.\n"
+         "warning: record 2 (weapon.pro, table row 4), Price: ' 1100 ' taken as 1100\n"
+         "No changes.\n"},
+        {"the table's headers", "File,Price,Range (attack 1),name\r\nweapon.pro,1200,7,Rifle\r\n",
+         0,
+         "Cells separated by commas (,).\n"
+         "weapon.pro: priceField 1100 -> 1200\n"
+         "weapon.pro: range1Field 169310273 -> 7\n"},
+        {"names a spreadsheet made numbers and dates",
+         "file,nameField,descField\r\nweapon.pro,123,5-Mar\r\ndrug.pro,=SUM(1),1.00E+05\r\n", 0,
+         "Cells separated by commas (,).\n"
+         "warning: record 2 (weapon.pro, table row 4), Name: '123' looks like a number or a "
+         "date a spreadsheet made of the text 'Rifle'\n"
+         "warning: record 2 (weapon.pro, table row 4), Description: '5-Mar' looks like a "
+         "number or a date a spreadsheet made of the text 'A long gun.'\n"
+         "warning: record 3 (drug.pro, table row 2), Description: '1.00E+05' looks like a "
+         "number or a date a spreadsheet made of the text 'Bitter.'\n"
+         "drug.pro: nameField Tonic -> =SUM(1)\n"
+         "drug.pro: descField Bitter. -> 1.00E+05\n"
+         "weapon.pro: nameField Rifle -> 123\n"
+         "weapon.pro: descField A long gun. -> 5-Mar\n"},
+        {"columns read but not taken",
+         "file,type,ammoNameField,priceField\r\nweapon.pro,Armor,Other,1100\r\n", 0,
+         "Cells separated by commas (,).\n"
+         "warning: record 2 (weapon.pro, table row 4), Type: not read (an import does not "
+         "change an item's type): 'Armor' differs from the table's 'weapon'\n"
+         "warning: record 2 (weapon.pro, table row 4), Default ammo: not read (the name "
+         "follows the number beside it): 'Other' differs from the table's 'Key'\n"
+         "No changes.\n"},
+        {"not a whole number, a thousand",
+         "file,priceField\r\nweapon.pro,49.5\r\narmor.pro,5.5E+1\r\nkey.pro,\"1,000\"\r\n", 1,
+         "  record 2 (weapon.pro, table row 4), Price: '49.5' is not a whole number\n"
+         "  record 3 (armor.pro, table row 1), Price: '5.5E+1' is not a whole number\n"
+         "  record 4 (key.pro, table row 3), Price: '1,000' is not a valid integer value\n"},
+        {"a decimal comma", "file;priceField\r\nweapon.pro;1100,00\r\n", 0,
+         "Cells separated by semicolons (;).\n"
+         "warning: record 2 (weapon.pro, table row 4), Price: '1100,00' taken as 1100\n"
+         "No changes.\n"},
+        {"UTF-8 read as Windows-1252 and saved again",
+         "file,nameField\r\nweapon.pro,Cr\xC3\x83\xC2\xA8me\r\n", 1,
+         "  record 2 (weapon.pro, table row 4), Name: 'Cr\xC3\x83\xC2\xA8me' looks like UTF-8 "
+         "text that was read as Windows-1252 and saved again (it was likely 'Cr\xC3\xA8me'); "
+         "open the file in its program as UTF-8 and save it again\n"},
+        {"Windows-1252 read as UTF-8", "file,nameField\r\nweapon.pro,Cr\xE8me\r\n", 1,
+         "  the file is not UTF-8 (line 2 holds byte 0xE8); a file saved in Windows-1252 "
+         "(\"ANSI\") must be read as Windows-1252 (--csv-encoding windows-1252)\n"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const auto r = importWith(w, w.dir.write(std::to_string(i) + ".csv", c.text), {});
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, c.said) << c.name;
+        } else {
+            const auto colon = r.err.find(":\n");
+            EXPECT_EQ(r.err.substr(colon == std::string::npos ? 0 : colon + 2), c.said) << c.name;
+        }
+    }
+}
+
+TEST(CliImport, aWindows1252FileIsReadWhenToldAndAUtf8OneIsNot) {
+    TableWorld w;
+    const std::string ansi = w.dir.write("ansi.csv", "file,nameField\r\nweapon.pro,Cr\xE8me\r\n");
+    auto r = importWith(w, ansi, {"--csv-encoding", "windows-1252"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Cells separated by commas (,).\nweapon.pro: nameField Rifle -> Cr\xC3\xA8me\n");
+    const std::string bom = w.dir.write("bom.csv", "\xEF\xBB\xBF"
+                                                   "file,nameField\r\nweapon.pro,x\r\n");
+    r = importWith(w, bom, {"--csv-encoding", "Windows-1252"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("it is UTF-8, not Windows-1252"), std::string::npos) << r.err;
+    r = importWith(w, bom, {"--csv-encoding", "latin-9"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("unknown CSV encoding 'latin-9'"), std::string::npos) << r.err;
+}
+
+// A name a spreadsheet would run as a formula is exported with an apostrophe in front
+// and comes back unchanged; headers by label and no byte-order mark when asked.
+TEST(CliExport, formulasAreEscapedAndComeBackAsTheSameText) {
+    TableWorld w;
+    w.dir.write("names.csv", "file,nameField,descField\r\nweapon.pro,=1+2,'tis\r\n"
+                             "drug.pro,@cmd,\"-2\r\n+3\"\r\n");
+    ASSERT_EQ(import(w, w.dir.file("names.csv")).status, 0);
+    const std::string out = w.dir.file("out.csv");
+    ASSERT_EQ(exportTo(w, out,
+                       {"--columns", "nameField,descField,range1Field", "--headers", "labels",
+                        "--no-bom", "--types", "weapon,drug"})
+                  .status,
+              0);
+    EXPECT_EQ(readText(out), "File,Name,Description,Range (attack 1)\r\n"
+                             "drug.pro,'@cmd,\"'-2\r\n+3\",\r\n"
+                             "weapon.pro,'=1+2,''tis,169310273\r\n");
+    const std::string before = w.snapshot();
+    const auto r = import(w, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Cells separated by commas (,).\nNo changes.\n");
+    EXPECT_EQ(w.snapshot(), before);
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writing files together: links, permissions, hard links, special files, a full disk
 // and the temporaries a killed writer leaves.
+#include "common/commit_journal.h"
 #include "common/error.h"
 #include "common/files.h"
+#include "common/folder_lock.h"
 #include "support/error_of.h"
 #include "support/temp_dir.h"
 
@@ -321,4 +323,70 @@ TEST(Commit, aCaseTwinIsTheExistingFileThatAWriteWouldReplace) {
     EXPECT_EQ(caseTwinOf(dir.file("knife.pro")), "KNIFE.PRO");
     EXPECT_EQ(caseTwinOf(dir.file("KNIFE.PRO")), "");
     EXPECT_EQ(caseTwinOf(dir.file("fork.pro")), "");
+}
+
+// What a writer killed between two renames leaves: its complete temporaries, some
+// already moved, and the journal in each folder. The next comer finishes the commit.
+TEST(Commit, aCommitCutOffBetweenItsRenamesIsFinishedByTheNextComer) {
+    TempDir items;
+    TempDir texts;
+    const std::string item = items.write("a.pro", std::string("old item"));
+    const std::string other = items.write("b.pro", std::string("old b"));
+    const std::string msg = texts.write("pro_item.msg", std::string("old names"));
+    const std::string itemTemp = items.write(".zt-aaaaaa", std::string("new item"));
+    texts.write("pro_item.msg", std::string("new names")); // renamed before the kill
+    const std::string otherTemp = items.write(".zt-bbbbbb", std::string("new b"));
+    const std::string journal = "zantor commit journal 1\n" + texts.file(".zt-cccccc") + "\t" +
+                                msg + "\n" + itemTemp + "\t" + item + "\n" + otherTemp + "\t" +
+                                other + "\nend\n";
+    items.write(kJournalName, journal);
+    texts.write(kJournalName, journal);
+
+    const auto done = recoverInterruptedCommits({item, msg});
+    ASSERT_EQ(done.size(), 1u); // both folders in one go: the second has no journal left
+    EXPECT_NE(done[0].find("finished a save that was cut off: 2 of its 3 files"), std::string::npos)
+        << done[0];
+    EXPECT_EQ(readText(item), "new item");
+    EXPECT_EQ(readText(other), "new b");
+    EXPECT_EQ(readText(msg), "new names");
+    fs::remove(items.path() / kLockFileName);
+    fs::remove(texts.path() / kLockFileName);
+    EXPECT_EQ(names(items.path()), (std::vector<std::string>{"a.pro", "b.pro"}));
+    EXPECT_EQ(names(texts.path()), (std::vector<std::string>{"pro_item.msg"}));
+    EXPECT_TRUE(recoverInterruptedCommits({item, msg}).empty());
+}
+
+TEST(Commit, aJournalNotWholeOrPointingElsewhereMovesNothing) {
+    TempDir dir;
+    TempDir elsewhere;
+    const std::string item = dir.write("a.pro", std::string("old"));
+    const std::string temp = dir.write(".zt-aaaaaa", std::string("new"));
+    const std::string far = elsewhere.write("x.pro", std::string("keep"));
+    for (const std::string& journal : {
+             "zantor commit journal 1\n" + temp + "\t" + item + "\n", // cut off while written
+             "zantor commit journal 1\n" + temp + "\t" + far + "\nend\n",
+             "zantor commit journal 1\n" + dir.file("a.pro") + "\t" + far + "\nend\n",
+         }) {
+        dir.write(kJournalName, journal);
+        const auto done = recoverInterruptedCommits({item});
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_NE(done[0].find("the files are as they were before it"), std::string::npos);
+        EXPECT_EQ(readText(item), "old");
+        EXPECT_EQ(readText(far), "keep");
+        EXPECT_FALSE(fs::exists(dir.file(kJournalName)));
+    }
+    // The next commit there takes the killed writer's temporary for what it is.
+    commitFiles({writeOf(item, "newer")});
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{".zantor.lock", "a.pro"}));
+}
+
+// A commit of several files leaves no journal behind, and one of one file writes none.
+TEST(Commit, aJournalLastsOnlyWhileTheRenamesDo) {
+    TempDir dir;
+    const std::string a = dir.write("a.pro", std::string("a"));
+    const std::string b = dir.write("b.pro", std::string("b"));
+    commitFiles({writeOf(a, "A"), writeOf(b, "B")});
+    EXPECT_EQ(readText(a), "A");
+    EXPECT_EQ(readText(b), "B");
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"a.pro", "b.pro"}));
 }

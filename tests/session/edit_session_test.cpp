@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/files.h"
+#include "record/field_value.h"
+#include "record/fields.h"
+#include "record/item_file.h"
 #include "record/value_form.h"
 #include "session/edit_session.h"
 #include "session/reference_names.h"
@@ -139,4 +142,44 @@ TEST(EditSession, saveRefusesAFileChangedSinceItWasReadUntilTheUserTookThatVersi
     session.save(SaveKind::Save, form, nullptr);
     EXPECT_EQ(readAll(item), first);
     EXPECT_EQ(session.diskChange(), DiskChange::Same); // our own write
+}
+
+// Another writer changed the item between our read and our save: a bulk edit puts its
+// own fields over the newer file, and refuses a field both writers changed.
+TEST(EditSession, aBulkEditLandsOnTheNewerFileAndRefusesAFieldBothChanged) {
+    const Field& price = *fieldByControl("priceField");
+    const Field& weight = *fieldByControl("weightField");
+    struct Case {
+        const Field* theirs;
+        std::int64_t theirValue;
+        std::string error; // empty: both edits kept
+    };
+    for (const Case& c :
+         {Case{&weight, 9, ""}, Case{&price, 5, ""},
+          Case{&price, 9, "Price was changed by another writer meanwhile (to 9)"}}) {
+        TempDir dir;
+        const std::string item = dir.write("c.pro", makeItem(1, 65));
+        EditSession session(SavePolicy{false});
+        session.open(item);
+        ItemRecord other = session.record();
+        storeField(other, *c.theirs, c.theirValue);
+        const Bytes theirs = itemFileBytes(other);
+        dir.write("c.pro", theirs);
+
+        const std::string error = errorOf([&] {
+            session.savePatch(ItemPatch{{{&price, 5}}, {}, {}}, SaveKind::Save);
+        });
+        if (!c.error.empty()) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(readAll(item), theirs);
+            continue;
+        }
+        EXPECT_EQ(error, "no error");
+        const Bytes saved = readAll(item);
+        EXPECT_EQ(storedNumber(session.record(), price), 5);
+        EXPECT_EQ(get32(saved, 48), 5);
+        storeField(other, price, 5);
+        EXPECT_EQ(saved, itemFileBytes(other)); // their field kept
+        EXPECT_EQ(session.diskChange(), DiskChange::Same);
+    }
 }

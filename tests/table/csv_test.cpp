@@ -73,3 +73,22 @@ TEST(Csv, textsBeyondTheLimitsAreRefusedNamingTheRecord) {
     EXPECT_EQ(test::errorOf([&] { readCsv("a,b,c\nd,e,f\n\ng,h,i\nj,k\n", ',', few); }),
               "CSV record 4: the text holds more than 10 cells");
 }
+
+TEST(Csv, theDelimiterIsToldFromTheHeaderLine) {
+    const struct {
+        const char* text;
+        char delimiter;
+    } cases[] = {
+        {"file,priceField\r\nweapon.pro;1\r\n", ','},
+        {"\xEF\xBB\xBF"
+         "file;priceField;nameField\r\nweapon.pro,1;1;x\r\n",
+         ';'},
+        {"file\tpriceField\nweapon.pro\t1,5\n", '\t'},
+        {"\"a;b\";\"c,d\",e,f\n", ','}, // quoted delimiters do not count
+        {"\"two\nlines;;\";x\n", ';'},
+        {"file\r\nw;x,y\r\n", ','}, // none on the header line: comma
+        {"", ','},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sniffCsvDelimiter(c.text), c.delimiter) << c.text;
+}

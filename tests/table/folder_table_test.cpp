@@ -4,10 +4,12 @@
 #include "support/item_bytes.h"
 #include "support/table_edits.h"
 #include "table/folder_table.h"
+#include "table/table_csv.h"
 #include "table_world.h"
 #include "texts/item_texts.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace zantor;
 using namespace zantor::test;
@@ -39,6 +41,32 @@ TEST(FolderTable, columnsFollowTheFieldTablesWithNamesBesideTheirNumbers) {
     EXPECT_EQ(col("materialNameField"), col("materialIDfield") + 1);
     EXPECT_EQ(col("fireArtNameField"), col("fireArtIDField") + 1);
     EXPECT_EQ(col("ammoNameField"), col("ammoIDfield") + 1);
+}
+
+TEST(FolderTable, headersAreUniqueAndNameTheirColumnsAsKeysDo) {
+    std::set<std::string> seen;
+    for (std::size_t c = 0; c < tableColumns().size(); ++c) {
+        const std::string& header = columnHeader(static_cast<int>(c));
+        EXPECT_TRUE(seen.insert(header).second) << header;
+        EXPECT_EQ(columnOfHeader(header), static_cast<int>(c)) << header;
+        EXPECT_EQ(columnOfHeader(tableColumns()[c].key), static_cast<int>(c)) << header;
+    }
+    const struct {
+        const char* key;
+        const char* header;
+    } cases[] = {
+        {"priceField", "Price"},
+        {"range1Field", "Range (attack 1)"},
+        {"ap2field", "AP (attack 2)"},
+        {"DRnormalField", "Normal (resistance)"},
+        {"DTempField", "EMP (threshold)"},
+        {"effectField11", "Immediately (stat 1)"},
+        {"effectField33", "Long-term (stat 3)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(columnHeader(col(c.key)), c.header);
+    EXPECT_EQ(columnOfHeader("range (ATTACK 1)"), col("range1Field"));
+    EXPECT_EQ(columnOfHeader("Range"), -1);
 }
 
 TEST(FolderTable, cellsShowWhatTheFormShows) {
@@ -232,4 +260,30 @@ TEST(FolderTable, numbersAddAndMultiplyWithinTheFormsRange) {
     EXPECT_EQ(errorOf([] { addToNumber("2147483647", 1); }),
               "'2147483648' is not a valid integer value");
     EXPECT_EQ(errorOf([] { addToNumber("x", 1); }), "'x' is not a valid integer value");
+}
+
+// A name a spreadsheet turned into a number or a date is taken with a warning; a name
+// changed into another text, or a number into another number, is not warned about.
+TEST(FolderTable, anImportWarnsAboutNamesASpreadsheetRewrote) {
+    TableWorld w;
+    FolderTable t = load(w);
+    const std::size_t r = rowOf(t, "weapon.pro");
+    const struct {
+        const char* before;
+        const char* after;
+        bool warned;
+    } cases[] = {
+        {"00123", "123", true},        {"1e5", "100000", true},        {"10%", "0.1", true},
+        {"Mar-5", "05/03/2026", true}, {"Mar-5", "5-Mar", true},       {"=SUM(1)", "1", true},
+        {"Rifle", "12:30", true},      {"Rifle", "Long Rifle", false}, {"AK-47", "AK-48", false},
+        {"12", "13", false},           {"Rifle", "Rifle 2", false},
+    };
+    for (const auto& c : cases) {
+        t.setState(r, t.withCell(r, col("nameField"), c.before));
+        const ImportPlan plan =
+            planImport(t, std::string("file,nameField\r\nweapon.pro,\"") + c.after + "\"\r\n");
+        ASSERT_TRUE(plan.ok()) << c.after << plan.problems.front().text();
+        ASSERT_EQ(plan.changes.size(), 1u) << c.after;
+        EXPECT_EQ(plan.warnings.size(), c.warned ? 1u : 0u) << c.before << " -> " << c.after;
+    }
 }

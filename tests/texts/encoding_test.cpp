@@ -104,3 +104,19 @@ TEST(ReaderOrder, lettersWithoutCaseOrAccentFirstThenTheBytes) {
     // That byte is the Windows-1252 character it names.
     EXPECT_EQ(readerSortKey("caf\xE9"), readerSortKey("caf\u00E9"));
 }
+
+TEST(Utf8, malformedBytesAreFoundAndDoubleEncodedTextIsTold) {
+    EXPECT_EQ(malformedUtf8At("Cr\xC3\xA8me \xE2\x82\xAC"), std::string_view::npos);
+    EXPECT_EQ(malformedUtf8At("Cr\xE8me"), 2u);       // Windows-1252 bytes
+    EXPECT_EQ(malformedUtf8At("ab\xC0\xAF"), 2u);     // an overlong '/'
+    EXPECT_EQ(malformedUtf8At("ab\xED\xA0\x80"), 2u); // a surrogate
+    EXPECT_EQ(malformedUtf8At("abc\xE2\x82"), 3u);    // cut short
+    // "Crème", "…", "naïve" read as Windows-1252 and saved again as UTF-8.
+    for (const char* twice :
+         {"Cr\xC3\x83\xC2\xA8me", "\xC3\xA2\xE2\x82\xAC\xC2\xA6", "na\xC3\x83\xC2\xAFve"})
+        EXPECT_TRUE(looksDoubleEncoded(twice)) << twice;
+    // Accented letters beside letters, a lead character with too few followers.
+    for (const char* once : {"Cr\xC3\xA8me", "na\xC3\xAFve", "\xC3\x89p\xC3\xA9\x65",
+                             "\xC3\xA2\xE2\x82\xAC", "plain", "\xC3\x83 la carte"})
+        EXPECT_FALSE(looksDoubleEncoded(once)) << once;
+}

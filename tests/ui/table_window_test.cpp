@@ -272,12 +272,15 @@ TEST_F(TableWindowTest, ctrlEnterSetsEverySelectedCellOfTheColumnOrNone) {
     EXPECT_EQ(cell("key.pro", "weightField"), QStringLiteral("7"));
     EXPECT_EQ(cell("drug.pro", "weightField") == QStringLiteral("7"), false);
 
-    // An armor item has no range: nothing is set, not even the weapon's.
+    // An armor item has no range: nothing is set, not even the weapon's; the cell
+    // refused is named by its row and header.
     clickCell("armor.pro", "range1Field");
     clickCell("weapon.pro", "range1Field", Qt::ControlModifier);
     typeCell("weapon.pro", "range1Field", QStringLiteral("9"), true);
-    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral(
-                                  "armor items have no range1Field: the cell must be empty")});
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("Nothing was changed:\ntable row 1 (armor.pro), Range "
+                                         "(attack 1): armor items have no range1Field: the cell "
+                                         "must be empty")});
     EXPECT_NE(cell("weapon.pro", "range1Field"), QStringLiteral("9"));
 }
 
@@ -305,7 +308,12 @@ TEST_F(TableWindowTest, copyGivesTabSeparatedTextAndPasteTakesABlockFromASpreads
     QApplication::clipboard()->setText(QStringLiteral("11\t\"1,5\"\n12\t13\n"));
     clickCell(fileOrder()[0].c_str(), "weightField");
     QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.errors.size(), 1); // "1,5" is no price: nothing is pasted
+    ASSERT_EQ(dialogs.errors.size(), 1); // "1,5" is no price: nothing is pasted
+    EXPECT_EQ(dialogs.errors[0],
+              QStringLiteral("Nothing was changed:\ntable row %1 (%2), Price: '1,5' is not a "
+                             "valid integer value")
+                  .arg(*win->table().rowOfFile(fileOrder()[0]) + 1) // the row header's number
+                  .arg(QString::fromStdString(fileOrder()[0])));
     EXPECT_NE(model()->index(0, columnIndex("weightField")).data().toString(),
               QStringLiteral("11"));
     QApplication::clipboard()->setText(QStringLiteral("11\t15\r\n12\t13\r\n"));
@@ -422,17 +430,39 @@ TEST_F(TableWindowTest, exportAndImportWithAPreview) {
     const std::string out = w.dir.file("out.csv");
     dialogs.saveFiles = {QString::fromStdString(out)};
     click(named<QPushButton>(*win, "exportButton"));
-    const auto records = readCsv(readText(out));
+    const std::string written = readText(out);
+    EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF")); // for spreadsheets, as zantor-cli
+    const auto records = readCsv(written);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0][0], "file");
 
+    // As a spreadsheet saves it in a European locale.
     tableDialogs.openFile = QString::fromStdString(
-        w.dir.write("in.csv", "file,priceField,nameField\r\nweapon.pro,1300,Rifle\r\n"));
+        w.dir.write("in.csv", "\xEF\xBB\xBF"
+                              "file;Price;nameField\r\n\"weapon.pro\";1300.0;Rifle\r\n"));
     click(named<QPushButton>(*win, "importButton"));
     EXPECT_EQ(tableDialogs.preview,
-              QStringList{QStringLiteral("weapon.pro: priceField 1100 -> 1300")});
+              (QStringList{QStringLiteral("Cells separated by semicolons (;)."),
+                           QStringLiteral("warning: record 2 (weapon.pro, table row 4), Price: "
+                                          "'1300.0' taken as 1300"),
+                           QStringLiteral("weapon.pro: priceField 1100 -> 1300")}));
     EXPECT_EQ(cell("weapon.pro", "priceField"), QStringLiteral("1300"));
     EXPECT_EQ(get32(readAll(w.item("weapon.pro")), 48), 1100); // not saved yet
+
+    // A file saved in Windows-1252 is read so when the user says so, else not at all.
+    tableDialogs.openFile = QString::fromStdString(
+        w.dir.write("ansi.csv", "file;nameField\r\nweapon.pro;Cr\xE8me\r\n"));
+    click(named<QPushButton>(*win, "importButton"));
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions[0].startsWith(QStringLiteral("the file is not UTF-8")));
+    EXPECT_TRUE(dialogs.errors.isEmpty()); // Cancel: nothing more is said or done
+    EXPECT_EQ(cell("weapon.pro", "nameField"), QStringLiteral("Rifle"));
+    dialogs.answers = {QMessageBox::Yes};
+    click(named<QPushButton>(*win, "importButton"));
+    EXPECT_EQ(tableDialogs.preview,
+              (QStringList{QStringLiteral("Cells separated by semicolons (;)."),
+                           QStringLiteral("weapon.pro: nameField Rifle -> Cr\u00e8me")}));
+    EXPECT_EQ(cell("weapon.pro", "nameField"), QStringLiteral("Cr\u00e8me"));
 
     tableDialogs.openFile = QString::fromStdString(
         w.dir.write("bad.csv", "file,priceField\r\nweapon.pro,x\r\nghost.pro,1\r\n"));
@@ -440,8 +470,9 @@ TEST_F(TableWindowTest, exportAndImportWithAPreview) {
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0],
               QStringLiteral("Nothing was imported; 2 problems:\n"
-                             "record 2, priceField: 'x' is not a valid integer value\n"
-                             "record 3, file: unknown item file 'ghost.pro'"));
+                             "record 2 (weapon.pro, table row 4), Price: 'x' is not a valid "
+                             "integer value\n"
+                             "record 3, File: unknown item file 'ghost.pro'"));
 }
 
 TEST(FolderTableFromEditor, ctrlTOpensTheFolderWithTheBrowsersFiltersAndARowOpensInTheEditor) {

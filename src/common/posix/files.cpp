@@ -8,6 +8,7 @@
 #include "common/file_commit.h"
 #include "common/system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -276,6 +278,28 @@ std::string caseTwinOf(const FilePath& path) {
     return pathExists(resolved) ? resolved.filename().string() : std::string();
 }
 
+void requireUnambiguous(const FilePath& path) {
+    const fs::path& given = path;
+    if (given.empty() || pathExists(given))
+        return;
+    const fs::path folder = resolvePath(given.has_parent_path() ? given.parent_path() : ".");
+    const std::string wanted = given.filename().string();
+    std::vector<std::string> twins;
+    std::error_code ec;
+    for (fs::directory_iterator d(folder, ec), end; !ec && d != end; d.increment(ec))
+        if (const std::string name = d->path().filename().string();
+            equalIgnoringAsciiCase(name, wanted))
+            twins.push_back(name);
+    if (twins.size() < 2)
+        return;
+    std::sort(twins.begin(), twins.end());
+    std::string names;
+    for (std::size_t i = 0; i < twins.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == twins.size() ? " and " : ", ") + twins[i];
+    throw Error(utf8Of(given) + ": matches " + names +
+                ", which differ only in letter case; give the name exactly");
+}
+
 bool isReadOnly(const FilePath& path) {
     struct stat st {};
     if (::stat(resolvePath(path).c_str(), &st) != 0)
@@ -502,6 +526,10 @@ const fs::path& PendingWrite::target() const {
     return m_state->target.path;
 }
 
+const fs::path& PendingWrite::temporary() const {
+    return m_state->temp.path;
+}
+
 void PendingWrite::writeTemporary() {
     writeTemp(m_state->write, m_state->target, m_state->temp);
 }
@@ -511,6 +539,15 @@ void PendingWrite::moveIntoPlace() {
     if (::rename(temp.path.c_str(), m_state->target.path.c_str()) != 0)
         throwIoError(errno, m_state->target.path);
     temp.renamed = true;
+}
+
+bool isTemporaryName(const fs::path& name) {
+    return isTempName(name.native());
+}
+
+void replaceWithTemporary(const fs::path& temporary, const fs::path& target) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        throwIoError(errno, target);
 }
 
 void removeStaleTemporaries(const fs::path& folder) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +31,23 @@ void preferLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t 
     if (last > first)
         ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
+}
+
+LockTry tryLockFile(const std::filesystem::path& path, std::intptr_t& handle) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return LockTry::Absent;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? LockTry::Busy : LockTry::Absent;
+    }
+    handle = fd;
+    return LockTry::Locked;
+}
+
+void unlockFile(std::intptr_t handle) {
+    ::close(static_cast<int>(handle)); // closing drops the lock
 }
 
 std::filesystem::path homeFolder() {

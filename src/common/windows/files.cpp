@@ -211,6 +211,9 @@ std::string caseTwinOf(const FilePath&) {
     return {};
 }
 
+// Windows folders hold no names that differ only in letter case.
+void requireUnambiguous(const FilePath&) {}
+
 bool isReadOnly(const FilePath& path) {
     const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
@@ -409,12 +412,30 @@ const fs::path& PendingWrite::target() const {
     return m_state->target.path;
 }
 
+const fs::path& PendingWrite::temporary() const {
+    return m_state->temp.path;
+}
+
 void PendingWrite::writeTemporary() {
     writeTemp(m_state->write, m_state->target, m_state->temp);
 }
 
 void PendingWrite::moveIntoPlace() {
     zantor::moveIntoPlace(m_state->target, m_state->temp);
+}
+
+bool isTemporaryName(const fs::path& name) {
+    const std::wstring& text = name.native();
+    return text.size() == kTempPrefix.size() + kTempSuffixSize && text.starts_with(kTempPrefix);
+}
+
+void replaceWithTemporary(const fs::path& temporary, const fs::path& target) {
+    const DWORD attributes = attributesOf(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        ::SetFileAttributesW(target.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    if (!::MoveFileExW(temporary.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throwSystemError(::GetLastError());
 }
 
 void removeStaleTemporaries(const fs::path& folder) {

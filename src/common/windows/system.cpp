@@ -30,6 +30,26 @@ std::int64_t nsSince1970(std::uint64_t ticksSince1601) {
 // Large pages need a privilege that users rarely hold: small pages it is.
 void preferLargePages(void*, std::size_t) {}
 
+LockTry tryLockFile(const std::filesystem::path& path, std::intptr_t& handle) {
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION ? LockTry::Busy : LockTry::Absent;
+    OVERLAPPED at{};
+    if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(file);
+        return error == ERROR_LOCK_VIOLATION ? LockTry::Busy : LockTry::Absent;
+    }
+    handle = reinterpret_cast<std::intptr_t>(file);
+    return LockTry::Locked;
+}
+
+void unlockFile(std::intptr_t handle) {
+    ::CloseHandle(reinterpret_cast<HANDLE>(handle)); // closing drops the lock
+}
+
 std::filesystem::path homeFolder() {
     if (const wchar_t* home = ::_wgetenv(L"USERPROFILE"); home && *home)
         return home;
