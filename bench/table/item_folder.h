@@ -103,7 +103,7 @@ struct ItemFolder {
         return f;
     }
 
-private:
+    /// A big-endian 32-bit number at `o`, as item files hold them.
     static void put32(unsigned char* b, std::size_t o, int v) {
         const auto u = static_cast<unsigned>(v);
         b[o] = static_cast<unsigned char>(u >> 24);
@@ -111,6 +111,8 @@ private:
         b[o + 2] = static_cast<unsigned char>(u >> 8);
         b[o + 3] = static_cast<unsigned char>(u);
     }
+
+private:
     void write(const char* name, const std::string& text) const {
         std::ofstream(std::filesystem::path(files) / name, std::ios::binary) << text;
     }

@@ -18,11 +18,18 @@ int main(int argc, char** argv) {
     zantor::setUpEditorApplication(app);
     zantor::EditorWindows windows(zantor::openUserSettingsStore());
     windows.main.show();
-    // zantor --table [DIR]: the folder as one table, beside the editor; without DIR, the
-    // item browser's folder, as Ctrl+T shows it.
+    // zantor --table [DIR] [--base BASE_DIR]: the folder as one table, beside the editor; without
+    // DIR, the item browser's folder, as Ctrl+T shows it.
     const QStringList args = QApplication::arguments();
     const auto at = args.indexOf(QStringLiteral("--table"));
-    if (at > 0)
-        windows.main.showFolderTable(at + 1 < args.size() ? args[at + 1] : QString());
+    if (at > 0) {
+        // --base BASE_DIR: the table compared with the items of that folder.
+        const auto baseAt = args.indexOf(QStringLiteral("--base"));
+        const bool folderGiven = at + 1 < args.size() && at + 1 != baseAt;
+        zantor::TableWindow* table =
+            windows.main.showFolderTable(folderGiven ? args[at + 1] : QString());
+        if (table && baseAt > 0 && baseAt + 1 < args.size())
+            windows.main.compareTableWith(*table, args[baseAt + 1]);
+    }
     return QApplication::exec();
 }

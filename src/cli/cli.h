@@ -38,6 +38,11 @@ extern const Verb kSettingsVerb;
 extern const Verb kCheckVerb;
 extern const Verb kExportVerb;
 extern const Verb kImportVerb;
+extern const Verb kDiffVerb;
+extern const Verb kGitSetupVerb;
+extern const Verb kGitTextconvVerb;
+extern const Verb kGitMergeItemVerb;
+extern const Verb kGitMergeMsgVerb;
 
 /// An option that takes a value which may not be empty ("--msg-dir ''" is not understood).
 CLI::Option* addValueOption(CLI::App& app, const std::string& name, std::string& value);

@@ -19,6 +19,7 @@ struct ExportCall {
     std::string msgDir;
     std::string artDir;
     std::string output;
+    std::string base;
     std::vector<int> columns;
     CsvExportOptions options;
 };
@@ -26,6 +27,8 @@ struct ExportCall {
 int runExport(const ExportCall& call, std::ostream& out) {
     TableSource source = call.source;
     requireTableFolders(source.folder, call.msgDir, call.artDir);
+    if (!call.base.empty())
+        requireFolderArgument(call.base);
     source.paths = tablePaths(call.msgDir, call.artDir);
     const FolderTable table = readTable(source);
     std::vector<int> columns = call.columns;
@@ -35,7 +38,14 @@ int runExport(const ExportCall& call, std::ostream& out) {
     }
     std::vector<std::size_t> rows(table.rowCount());
     std::iota(rows.begin(), rows.end(), std::size_t{0});
-    const std::string csv = exportCsv(table, columns, rows, call.options);
+    std::string csv;
+    if (call.base.empty()) {
+        csv = exportCsv(table, columns, rows, call.options);
+    } else {
+        const BaseComparison base(table, call.base);
+        requireAllRead(base.base());
+        csv = exportCsv(table, columns, rows, base, call.options);
+    }
     if (call.output.empty())
         out << csv;
     else
@@ -53,6 +63,7 @@ Work declareExport(CLI::App& app) {
     addReadOption(app, "--columns",
                   [call](const std::string& list) { call->columns = columnsFromList(list); });
     addValueOption(app, "-o", call->output);
+    addValueOption(app, "--base", call->base);
     app.add_flag_callback("--no-bom", [call] { call->options.byteOrderMark = false; });
     addReadOption(app, "--headers", [call](const std::string& style) {
         if (style == "keys")
@@ -71,7 +82,8 @@ const Verb kExportVerb{
     "export", "write a folder of item files as one CSV table",
     "Usage: zantor-cli export DIR --msg-dir FILES [--art-dir FILES]\n"
     "                         [--types weapon,armor,...] [--columns c1,c2,...]\n"
-    "                         [--headers keys|labels] [--no-bom] [-o OUT.csv]\n\n"
+    "                         [--headers keys|labels] [--no-bom] [-o OUT.csv]\n"
+    "                         [--base BASE_DIR]\n\n"
     "Writes the items of DIR as CSV (RFC 4180, UTF-8, CR LF): a header row of column\n"
     "names, then one row per item file in the item browser's order of file names. The\n"
     "text starts with a UTF-8 byte-order mark, so that a spreadsheet reads it as\n"
@@ -87,7 +99,11 @@ const Verb kExportVerb{
     "field that the item's type does not have is empty. --columns chooses columns\n"
     "(file is always first), --types the item types. The art lists are read from\n"
     "--art-dir, by default FILES. Without -o the table goes to standard output. An\n"
-    "item file that cannot be read is an error and nothing is written.\n",
+    "item file that cannot be read is an error and nothing is written.\n\n"
+    "--base BASE_DIR makes a change list against the items of the same file names in\n"
+    "BASE_DIR: after file, a column base says \"new\" for an item BASE_DIR lacks and\n"
+    "\"changed\" for one that differs from it; after every other column, its header\n"
+    "followed by .base holds the base's value where the item's differs.\n",
     declareExport};
 
 } // namespace zantor::cli

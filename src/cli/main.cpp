@@ -20,13 +20,15 @@ namespace zantor::cli {
 
 namespace {
 
-const std::array<const Verb*, 8> kVerbs{&kShowVerb,     &kSetVerb,   &kLookupVerb, &kListVerb,
-                                        &kSettingsVerb, &kCheckVerb, &kExportVerb, &kImportVerb};
+const std::array<const Verb*, 13> kVerbs{
+    &kShowVerb,        &kSetVerb,          &kLookupVerb,     &kListVerb, &kSettingsVerb,
+    &kCheckVerb,       &kExportVerb,       &kImportVerb,     &kDiffVerb, &kGitSetupVerb,
+    &kGitTextconvVerb, &kGitMergeItemVerb, &kGitMergeMsgVerb};
 
 void overview(std::ostream& out) {
     out << "Usage: zantor-cli VERB [ARGS...]\n\nVerbs:\n";
     for (const Verb* v : kVerbs)
-        out << "  " << v->name << std::string(10 - std::min<std::size_t>(9, v->name.size()), ' ')
+        out << "  " << v->name << std::string(16 - std::min<std::size_t>(15, v->name.size()), ' ')
             << v->summary << "\n";
     out << "\nRun 'zantor-cli VERB --help' for the arguments of a verb, 'zantor-cli --version'\n"
            "for the version. Exit status: 0 done, 1 refused or failed, 2 a call that is not\n"

@@ -26,8 +26,13 @@ void requireTableFolders(const std::string& folder, const std::string& msgDir,
 FolderTable readTable(const TableSource& source) {
     // The folders are there: what fails now is the text table the names come from.
     FolderTable table = about(source.paths.proItemMsg, [&] { return FolderTable(source); });
+    requireAllRead(table);
+    return table;
+}
+
+void requireAllRead(const FolderTable& table) {
     if (table.readProblems().empty())
-        return table;
+        return;
     std::string text = "some item files could not be read:";
     for (const std::string& p : table.readProblems())
         text += "\n  " + p;

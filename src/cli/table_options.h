@@ -17,5 +17,7 @@ void requireTableFolders(const std::string& folder, const std::string& msgDir,
 /// The table of the source's folder; fails with the files that could not be read, so
 /// that no item is silently left out.
 FolderTable readTable(const TableSource& source);
+/// Fails with the files of the table that could not be read, if any.
+void requireAllRead(const FolderTable& table);
 
 } // namespace zantor::cli

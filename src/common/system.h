@@ -72,6 +72,11 @@ bool canEnterFolder(const std::filesystem::path& folder);
 /// The program's arguments, without its own name, as UTF-8 text.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
+/// Runs a program found on the search path (argv[0]) with the arguments, with this
+/// process's standard streams, and waits for it: its exit status, or -1 when it could not
+/// be started or did not end by itself.
+int runProgram(const std::vector<std::string>& argv);
+
 /// Lets the standard output and error streams carry the program's bytes unchanged (no
 /// line-end translation) and a console show them as UTF-8.
 void useBinaryStandardStreams();

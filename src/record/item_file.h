@@ -11,6 +11,9 @@ namespace zantor {
 
 /// Item files larger than this are refused: no item comes near it.
 inline constexpr std::size_t kLargestItemFile = std::size_t{16} << 20;
+/// The same limit for a file read whole, as a merge reads it: a larger one is refused
+/// rather than cut short.
+inline constexpr SizeLimit kItemFileLimit{kLargestItemFile, "an item file"};
 
 /// Reads an item file into `record`: the common header, the section of its type
 /// and the item type name. All or nothing: on failure `record` is unchanged and

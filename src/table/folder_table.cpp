@@ -49,26 +49,6 @@ template <class F> std::vector<std::string> orEmpty(F&& read) {
     }
 }
 
-// What the form shows of an item, field by field, as every front end shows it.
-RowState displayState(const ItemRecord& record, const TableTexts& texts) {
-    RowState s;
-    const auto show = [&](const Field& f) {
-        const int slot = fieldSlot(f);
-        if (f.kind == FieldKind::Addiction)
-            s.addictionCode = static_cast<std::int32_t>(storedNumber(record, f));
-        if (isListField(f))
-            s.form.setPositionAt(slot, positionOfStored(f, storedNumber(record, f)));
-        else
-            s.form.setTextAt(slot, shownText(record, f));
-    };
-    for (const auto& f : commonFields())
-        show(f);
-    for (const auto& f : sectionFields(record.section()))
-        show(f);
-    texts.itemTexts(s);
-    return s;
-}
-
 // The Windows-1252 text of a name or description, refused as the form refuses it.
 std::string itemText(std::string_view text, bool isName) {
     checkEntryText(text, isName ? EntryText::Name : EntryText::Description);
@@ -109,8 +89,34 @@ int RowForm::position(std::string_view control) const {
 
 // TableTexts
 
+RowState displayState(const ItemRecord& record, const TableTexts& texts) {
+    RowState s;
+    const auto show = [&](const Field& f) {
+        const int slot = fieldSlot(f);
+        if (f.kind == FieldKind::Addiction)
+            s.addictionCode = static_cast<std::int32_t>(storedNumber(record, f));
+        if (isListField(f))
+            s.form.setPositionAt(slot, positionOfStored(f, storedNumber(record, f)));
+        else
+            s.form.setTextAt(slot, shownText(record, f));
+    };
+    for (const auto& f : commonFields())
+        show(f);
+    for (const auto& f : sectionFields(record.section()))
+        show(f);
+    texts.itemTexts(s);
+    return s;
+}
+
 TableTexts::TableTexts(const DerivedPaths& paths)
-    : m_proItem(paths.proItemMsg), m_proto(snapshotOrEmpty(paths.protoMsg)),
+    : TableTexts(paths, MessageSnapshot(paths.proItemMsg)) {}
+
+TableTexts TableTexts::fixedListsOnly() {
+    return TableTexts(DerivedPaths{}, MessageSnapshot::fromBytes({}));
+}
+
+TableTexts::TableTexts(const DerivedPaths& paths, MessageSnapshot proItem)
+    : m_proItem(std::move(proItem)), m_proto(snapshotOrEmpty(paths.protoMsg)),
       m_proCrit(snapshotOrEmpty(paths.proCritMsg)), m_proMisc(snapshotOrEmpty(paths.proMiscMsg)),
       m_entries(fieldCount()), m_shownEntries(fieldCount()) {
     const auto all = allFields();
@@ -276,28 +282,29 @@ std::optional<std::size_t> FolderTable::rowOfFile(std::string_view fileName) con
     return foldedCount == 1 ? folded : std::nullopt;
 }
 
-std::string FolderTable::cellIn(const TableRow& row, const RowState& s, int column) const {
+std::string cellText(const ItemRecord& record, std::string_view fileName, const RowState& s,
+                     const TableTexts& texts, int column) {
     const Column& c = tableColumns()[static_cast<std::size_t>(column)];
-    if (!c.appliesTo(row.record.typeName()))
+    if (!c.appliesTo(record.typeName()))
         return {};
     switch (c.kind) {
     case ColumnKind::File:
-        return row.fileName;
+        return std::string(fileName);
     case ColumnKind::Type:
-        return std::string(row.record.typeName());
+        return std::string(record.typeName());
     case ColumnKind::Name:
         return decodeWindows1252(s.name);
     case ColumnKind::Description:
         return decodeWindows1252(s.description);
     case ColumnKind::Reference:
-        return decodeWindows1252(m_texts.referenceName(c.reference, c.slot, s.form));
+        return decodeWindows1252(texts.referenceName(c.reference, c.slot, s.form));
     case ColumnKind::Field:
         break;
     }
     const Field& f = *c.field;
     if (!isListField(f))
         return s.form.textAt(c.slot);
-    const std::vector<std::string>& entries = m_texts.shownEntries(f);
+    const std::vector<std::string>& entries = texts.shownEntries(f);
     if (f.kind == FieldKind::Addiction) {
         const int p = positionOfStored(f, s.addictionCode);
         return p >= 0 && static_cast<std::size_t>(p) < entries.size()
@@ -309,7 +316,11 @@ std::string FolderTable::cellIn(const TableRow& row, const RowState& s, int colu
     if (p >= 0 && static_cast<std::size_t>(p) < entries.size() &&
         !entries[static_cast<std::size_t>(p)].empty())
         return entries[static_cast<std::size_t>(p)];
-    return std::to_string(p >= 0 ? storedOfPosition(f, p) : storedNumber(row.record, f));
+    return std::to_string(p >= 0 ? storedOfPosition(f, p) : storedNumber(record, f));
+}
+
+std::string FolderTable::cellIn(const TableRow& row, const RowState& s, int column) const {
+    return cellText(row.record, row.fileName, s, m_texts, column);
 }
 
 std::string FolderTable::cell(std::size_t r, int column) const {

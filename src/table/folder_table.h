@@ -65,6 +65,8 @@ public:
     /// Reads the files. Throws Error with the run-time I/O message when
     /// pro_item.msg cannot be read.
     explicit TableTexts(const DerivedPaths& paths);
+    /// No files at all: the fixed lists of the editor alone, no names.
+    static TableTexts fixedListsOnly();
     /// The entries of a list field, Windows-1252 as read; empty for edits.
     const std::vector<std::string>& entries(const Field& field) const;
     /// The same entries as UTF-8.
@@ -77,6 +79,8 @@ public:
     std::string referenceName(Refresh which, int slot, const RowForm& form) const;
 
 private:
+    TableTexts(const DerivedPaths& paths, MessageSnapshot proItem);
+
     MessageSnapshot m_proItem;
     MessageSnapshot m_proto;
     MessageSnapshot m_proCrit;
@@ -84,6 +88,15 @@ private:
     std::vector<std::vector<std::string>> m_entries;
     std::vector<std::vector<std::string>> m_shownEntries;
 };
+
+/// What the form shows of an item, field by field, with its name and description, as
+/// every front end shows it.
+RowState displayState(const ItemRecord& record, const TableTexts& texts);
+
+/// The text of a column for an item in a state, as the table shows it (UTF-8): see
+/// FolderTable::cell.
+std::string cellText(const ItemRecord& record, std::string_view fileName, const RowState& state,
+                     const TableTexts& texts, int column);
 
 // Which item files a table shows.
 struct TableSource {

@@ -203,8 +203,13 @@ std::string wholeNumberCell(std::string_view text) {
 
 } // namespace
 
-std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
-                      const std::vector<std::size_t>& rows, const CsvExportOptions& options) {
+namespace {
+
+// The export, with the base's values beside the cells that differ from them when a base
+// is given.
+std::string csvOf(const FolderTable& table, const std::vector<int>& columns,
+                  const std::vector<std::size_t>& rows, const BaseComparison* base,
+                  const CsvExportOptions& options) {
     const int file = columnIndex("file");
     std::vector<int> order{file};
     for (const int c : columns)
@@ -212,18 +217,45 @@ std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
             order.push_back(c);
     std::string out(options.byteOrderMark ? kByteOrderMark : std::string_view());
     CsvRecord record;
-    for (const int c : order)
-        record.emplace_back(options.headers == CsvHeaders::Keys ? std::string(columnAt(c).key)
-                                                                : columnHeader(c));
+    for (const int c : order) {
+        std::string header =
+            options.headers == CsvHeaders::Keys ? std::string(columnAt(c).key) : columnHeader(c);
+        if (base)
+            record.push_back(c == file ? std::string("base") : header + ".base");
+        record.insert(base ? record.end() - 1 : record.end(), std::move(header));
+    }
     out += csvRecord(record);
+    const auto cellText = [](int c, std::string text) {
+        return isTextCell(columnAt(c)) ? escapedFormula(std::move(text)) : text;
+    };
     for (const std::size_t r : rows) {
         record.clear();
-        for (const int c : order)
-            record.push_back(isTextCell(columnAt(c)) ? escapedFormula(table.cell(r, c))
-                                                     : table.cell(r, c));
+        for (const int c : order) {
+            record.push_back(cellText(c, table.cell(r, c)));
+            if (!base)
+                continue;
+            if (c == file)
+                record.emplace_back(base->isNew(r) ? "new" : base->rowChanged(r) ? "changed" : "");
+            else
+                record.push_back(base->differs(r, c) ? cellText(c, base->baseCell(r, c))
+                                                     : std::string());
+        }
         out += csvRecord(record);
     }
     return out;
+}
+
+} // namespace
+
+std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
+                      const std::vector<std::size_t>& rows, const CsvExportOptions& options) {
+    return csvOf(table, columns, rows, nullptr, options);
+}
+
+std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
+                      const std::vector<std::size_t>& rows, const BaseComparison& base,
+                      const CsvExportOptions& options) {
+    return csvOf(table, columns, rows, &base, options);
 }
 
 std::string exportCsv(const FolderTable& table, const CsvExportOptions& options) {

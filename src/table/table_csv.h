@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "table/base_table.h"
 #include "table/folder_table.h"
 
 #include <cstddef>
@@ -30,6 +31,13 @@ struct CsvExportOptions {
 /// an apostrophe in front, which an import takes off again.
 std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
                       const std::vector<std::size_t>& rows, const CsvExportOptions& options = {});
+/// The same as a change list against a base folder: after `file`, a column `base` that
+/// says "new" for an item the base lacks and "changed" for one that differs from it, and
+/// after every other column, the same column's base value where the row's differs (its
+/// key or header followed by ".base").
+std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
+                      const std::vector<std::size_t>& rows, const BaseComparison& base,
+                      const CsvExportOptions& options = {});
 /// Every column, every row in the table's order.
 std::string exportCsv(const FolderTable& table, const CsvExportOptions& options = {});
 

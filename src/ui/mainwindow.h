@@ -91,6 +91,8 @@ public:
     /// browser's type filters; returns the table window, or nullptr after showing the
     /// error when it could not be read.
     TableWindow* showFolderTable(const QString& folder = {});
+    /// Compares a folder table with the items of a base folder, reporting an error.
+    void compareTableWith(TableWindow& table, const QString& baseFolder);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -46,4 +46,8 @@ TableWindow* TmainWindow::showFolderTable(const QString& folder) {
     return table;
 }
 
+void TmainWindow::compareTableWith(TableWindow& table, const QString& baseFolder) {
+    reportErrors(m_dialogs, &table, [&] { table.setBase(baseFolder.toStdString()); });
+}
+
 } // namespace zantor

@@ -49,6 +49,8 @@ QVariant FolderTableModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (m_table.isChanged(r, c))
             return QBrush(QColor(255, 236, 150));
+        if (m_base && m_base->differs(r, c))
+            return QBrush(QColor(200, 222, 255));
         if (!columnAt(c).appliesTo(m_table.row(r).record.typeName()))
             return QBrush(QColor(224, 224, 224));
         return {};
@@ -60,14 +62,21 @@ QVariant FolderTableModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ToolTipRole:
-    case Qt::AccessibleDescriptionRole:
+    case Qt::AccessibleDescriptionRole: {
         // What the colours say, in words a screen reader reads too.
+        const QString base = m_base && m_base->differs(r, c)
+                                 ? QStringLiteral("Base: %1").arg(shown(m_base->baseCell(r, c)))
+                                 : QString();
         if (m_table.isChanged(r, c))
-            return QStringLiteral("Changed; was: %1").arg(shown(m_table.shownCell(r, c)));
+            return QStringLiteral("Changed; was: %1").arg(shown(m_table.shownCell(r, c))) +
+                   (base.isEmpty() ? QString() : QStringLiteral("; ") + base);
+        if (!base.isEmpty())
+            return base;
         if (role == Qt::AccessibleDescriptionRole &&
             !columnAt(c).appliesTo(m_table.row(r).record.typeName()))
             return QStringLiteral("Not applicable to this item's type");
         return {};
+    }
     default:
         return {};
     }
@@ -81,13 +90,14 @@ QVariant FolderTableModel::headerData(int section, Qt::Orientation orientation, 
             return {};
         const auto r = static_cast<std::size_t>(section);
         const DiskChange disk = m_table.row(r).disk;
-        return QStringLiteral("%1  %2  %3%4")
+        return QStringLiteral("%1  %2  %3%4%5")
             .arg(section + 1)
             .arg(shown(m_table.cell(r, columnIndex("file"))),
                  shown(m_table.cell(r, columnIndex(ctl::nameField))),
                  disk == DiskChange::Same      ? QString()
                  : disk == DiskChange::Deleted ? QStringLiteral("  (removed from disk)")
-                                               : QStringLiteral("  (changed on disk)"));
+                                               : QStringLiteral("  (changed on disk)"),
+                 m_base && m_base->isNew(r) ? QStringLiteral("  (new)") : QString());
     }
     if (section < 0 || section >= columnCount())
         return {};
@@ -127,6 +137,11 @@ void FolderTableModel::allChanged() {
     }
 }
 
+void FolderTableModel::setBase(const BaseComparison* base) {
+    m_base = base;
+    allChanged();
+}
+
 FolderTableProxy::FolderTableProxy(QObject* parent) : QSortFilterProxyModel(parent) {
     setSortRole(FolderTableModel::SortRole);
 }
@@ -138,6 +153,11 @@ void FolderTableProxy::setFilterText(const QString& text) {
 
 void FolderTableProxy::setTypeFilter(const std::string& typeName) {
     m_type = typeName;
+    invalidateFilter();
+}
+
+void FolderTableProxy::setChangedOnly(const BaseComparison* base) {
+    m_changedOnly = base;
     invalidateFilter();
 }
 
@@ -164,6 +184,8 @@ bool FolderTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
     const FolderTable& table = model->table();
     const auto r = static_cast<std::size_t>(sourceRow);
     if (!m_type.empty() && table.row(r).record.typeName() != m_type)
+        return false;
+    if (m_changedOnly && !m_changedOnly->rowChanged(r))
         return false;
     if (m_filter.isEmpty())
         return true;

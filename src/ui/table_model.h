@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "table/base_table.h"
 #include "table/folder_table.h"
 
 #include <QAbstractTableModel>
@@ -36,9 +37,13 @@ public:
     void rowsChanged(const std::vector<std::size_t>& rows);
     /// Tells the views that every row may have changed.
     void allChanged();
+    /// Marks the cells that differ from a base folder's items, and the rows it lacks
+    /// (nullptr: no base).
+    void setBase(const BaseComparison* base);
 
 private:
     FolderTable& m_table;
+    const BaseComparison* m_base = nullptr;
 };
 
 // Sorting (numbers as numbers) and the filter box (name, file name, item ID).
@@ -49,6 +54,8 @@ public:
     void setFilterText(const QString& text);
     /// Shows only the rows of one item type ("" for every type).
     void setTypeFilter(const std::string& typeName);
+    /// Shows only the rows that are new or differ from the base (nullptr: every row).
+    void setChangedOnly(const BaseComparison* base);
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
@@ -65,6 +72,7 @@ private:
     std::vector<Key> m_keys;
     QString m_filter;
     std::string m_type;
+    const BaseComparison* m_changedOnly = nullptr;
 };
 
 } // namespace zantor

@@ -334,6 +334,18 @@ TableWindow::TableWindow(const TableSource& source, SettingsStore& store, UserDi
                &TableWindow::changeNumbers);
     viewAction(QStringLiteral("&Reload rows changed on disk"), QKeySequence(Qt::Key_F5),
                &TableWindow::reloadChangedRows);
+    viewAction(QStringLiteral("Compare with &folder..."), QKeySequence(Qt::CTRL | Qt::Key_B),
+               &TableWindow::compareWithFolder);
+    m_changedOnly = new QAction(QStringLiteral("C&hanged rows only"), tableView);
+    m_changedOnly->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    m_changedOnly->setShortcutContext(Qt::WidgetShortcut);
+    m_changedOnly->setCheckable(true);
+    m_changedOnly->setEnabled(false); // until there is a base to compare with
+    connect(m_changedOnly, &QAction::toggled, this, [this](bool only) {
+        m_proxy->setChangedOnly(only ? m_base.get() : nullptr);
+        updateCount();
+    });
+    tableView->addAction(m_changedOnly);
     viewAction(QStringLiteral("&Copy"), QKeySequence::Copy, &TableWindow::copyCells);
     viewAction(QStringLiteral("&Paste"), QKeySequence::Paste, &TableWindow::pasteCells);
     tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -742,6 +754,27 @@ void TableWindow::pasteCells() {
     setCellTexts(cells, QStringLiteral("Paste"));
 }
 
+void TableWindow::setBase(const std::string& folder) {
+    auto base = std::make_unique<BaseComparison>(*m_table, folder);
+    m_proxy->setChangedOnly(nullptr);
+    m_model->setBase(base.get());
+    m_base = std::move(base);
+    m_changedOnly->setEnabled(true);
+    if (m_changedOnly->isChecked())
+        m_proxy->setChangedOnly(m_base.get());
+    setWindowTitle(QStringLiteral("Zantor | Table - %1 (base: %2)")
+                       .arg(qt(m_table->source().folder), qt(folder)));
+    updateCount();
+}
+
+void TableWindow::compareWithFolder() {
+    const QString folder =
+        m_dialogs.chooseFolder(this, qt(m_table->source().folder),
+                               QStringLiteral("Compare with the items of the folder:"));
+    if (!folder.isEmpty())
+        setBase(folder.toStdString());
+}
+
 void TableWindow::exportCsv() {
     const QString path = m_dialogs.chooseSaveFile(
         this, qt(m_table->source().folder), QStringLiteral("items.csv"),
@@ -758,7 +791,9 @@ void TableWindow::exportCsv() {
     std::vector<std::size_t> rows;
     for (int r = 0; r < m_proxy->rowCount(); ++r)
         rows.push_back(static_cast<std::size_t>(m_proxy->mapToSource(m_proxy->index(r, 0)).row()));
-    const std::string csv = zantor::exportCsv(*m_table, columns, rows);
+    // Against a base, a change list: the base's value beside each cell that differs.
+    const std::string csv = m_base ? zantor::exportCsv(*m_table, columns, rows, *m_base)
+                                   : zantor::exportCsv(*m_table, columns, rows);
     writeFileAtomic(path.toStdString(), csv.data(), csv.size());
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "table/base_table.h"
 #include "table/folder_table.h"
 
 #include <QModelIndexList>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,6 +24,7 @@ class QUndoStack;
 
 namespace zantor {
 
+class BaseComparison;
 class FolderTableModel;
 class FolderTableProxy;
 class SettingsStore;
@@ -49,6 +52,12 @@ public:
     void showColumnsOf(const std::string& typeName);
     /// Whether a column (by key) is shown.
     bool columnShown(std::string_view key) const;
+
+    /// Compares the table with the items of the same file names in `folder`: the cells
+    /// that differ are marked, with the base value in their tooltip, and rows it lacks
+    /// are marked as new. Throws Error as the base folder is read.
+    void setBase(const std::string& folder);
+    const BaseComparison* base() const { return m_base.get(); }
 
     /// Sets cells (source model indexes) as typed into the form: all or none.
     bool setCells(const QModelIndexList& cells, const QString& text);
@@ -94,6 +103,7 @@ private:
     void changeNumbers();
     void copyCells();
     void pasteCells();
+    void compareWithFolder();
     void exportCsv();
     void importCsv();
     /// Save all; false when a file failed or the user must look again.
@@ -110,6 +120,8 @@ private:
     UserDialogs& m_dialogs;
     TableDialogs& m_tableDialogs;
     std::unique_ptr<FolderTable> m_table;
+    std::unique_ptr<BaseComparison> m_base;
+    QAction* m_changedOnly = nullptr;
     FolderTableModel* m_model = nullptr;
     FolderTableProxy* m_proxy = nullptr;
     QUndoStack* m_undo = nullptr;

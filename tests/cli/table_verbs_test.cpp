@@ -6,6 +6,7 @@
 #include "table_world.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace zantor;
@@ -179,6 +180,37 @@ TEST(CliImport, aFileOfManyBadRowsListsTheFirstHundredAndCountsTheRest) {
     EXPECT_NE(r.err.find("... and 900 more"), std::string::npos);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1 + 100 + 1);
     EXPECT_EQ(w.snapshot(), before);
+}
+
+TEST(CliExport, aChangeListAgainstABaseFolderMarksNewAndChangedItemsWithTheBaseValues) {
+    TableWorld w;
+    const std::string base = w.dir.file("base");
+    std::filesystem::create_directories(base);
+    Bytes weapon = readAll(w.item("weapon.pro"));
+    put32(weapon, 48, 1000);
+    w.dir.write("base/weapon.pro", weapon);
+    w.dir.write("base/DRUG.PRO", readAll(w.item("drug.pro"))); // the same, in capitals
+    w.dir.write("base/armor.pro", readAll(w.item("armor.pro")));
+    // key.pro has no base item: it is new.
+    const std::string out = w.dir.file("changes.csv");
+    const auto r = exportTo(w, out, {"--columns", "priceField,nameField", "--base", base});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto records = readCsv(readText(out));
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0], (CsvRecord{"file", "base", "priceField", "priceField.base", "nameField",
+                                     "nameField.base"}));
+    const auto row = [&](const std::string& file) {
+        const auto at = std::find_if(records.begin(), records.end(),
+                                     [&](const CsvRecord& rec) { return rec[0] == file; });
+        return at == records.end() ? CsvRecord{} : *at;
+    };
+    EXPECT_EQ(row("weapon.pro"), (CsvRecord{"weapon.pro", "changed", "1100", "1000", "Rifle", ""}));
+    EXPECT_EQ(row("drug.pro")[1], "");
+    EXPECT_EQ(row("armor.pro")[1], "");
+    EXPECT_EQ(row("key.pro")[1], "new");
+    EXPECT_EQ(row("key.pro")[3], "");
+
+    EXPECT_EQ(exportTo(w, out, {"--base", w.dir.file("nowhere")}).status, 1);
 }
 
 namespace {

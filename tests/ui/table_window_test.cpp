@@ -528,3 +528,56 @@ TEST(FolderTableFromEditor, aFolderThatIsNotThereIsAnErrorAndNoTable) {
     ASSERT_EQ(u.dialogs.errors.size(), 1);
     EXPECT_EQ(u.dialogs.errors[0], "'" + nowhere + "' is not a folder");
 }
+
+TEST_F(TableWindowTest, comparedWithABaseFolderMarksDifferingCellsAndNewRowsAndFiltersChangedRows) {
+    const std::string base = w.dir.file("base");
+    std::filesystem::create_directories(base);
+    Bytes weapon = readAll(w.item("weapon.pro"));
+    put32(weapon, 48, 1000);
+    w.dir.write("base/WEAPON.PRO", weapon); // the same file name in capitals
+    w.dir.write("base/drug.pro", readAll(w.item("drug.pro")));
+    w.dir.write("base/armor.pro", readAll(w.item("armor.pro")));
+    // key.pro has no base item.
+
+    dialogs.folders.push_back(QString::fromStdString(base));
+    named<QTableView>(*win, "tableView")->setFocus();
+    key(Qt::Key_B, Qt::ControlModifier); // Compare with folder...
+    ASSERT_NE(win->base(), nullptr) << dialogs.errors.join('\n').toStdString();
+
+    const QModelIndex price = model()->index(rowOf("weapon.pro"), columnIndex("priceField"));
+    EXPECT_EQ(price.data(Qt::ToolTipRole).toString(), QStringLiteral("Base: 1000"));
+    EXPECT_EQ(price.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Base: 1000"));
+    EXPECT_TRUE(price.data(Qt::BackgroundRole).isValid());
+    const QModelIndex same = model()->index(rowOf("drug.pro"), columnIndex("priceField"));
+    EXPECT_FALSE(same.data(Qt::ToolTipRole).isValid());
+    EXPECT_TRUE(model()
+                    ->headerData(rowOf("key.pro"), Qt::Vertical)
+                    .toString()
+                    .endsWith(QStringLiteral("(new)")));
+    EXPECT_FALSE(model()
+                     ->headerData(rowOf("drug.pro"), Qt::Vertical)
+                     .toString()
+                     .contains(QStringLiteral("(new)")));
+
+    key(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier); // Changed rows only
+    std::vector<std::string> files = fileOrder();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"key.pro", "weapon.pro"}));
+
+    // An edit that makes the item the base's again takes its row out of the change.
+    typeCell("weapon.pro", "priceField", QStringLiteral("1000"));
+    EXPECT_FALSE(model()
+                     ->index(rowOf("weapon.pro"), columnIndex("priceField"))
+                     .data(Qt::ToolTipRole)
+                     .toString()
+                     .contains(QStringLiteral("Base")));
+
+    // The export writes the base value beside each changed cell.
+    key(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier); // every row again
+    dialogs.saveFiles.push_back(QString::fromStdString(w.dir.file("changes.csv")));
+    QTest::mouseClick(named<QPushButton>(*win, "exportButton"), Qt::LeftButton);
+    const auto records = readCsv(readText(w.dir.file("changes.csv")));
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0][1], "base");
+    EXPECT_NE(std::find(records[0].begin(), records[0].end(), "priceField.base"), records[0].end());
+}

@@ -118,4 +118,48 @@ std::int64_t fileClockNowNs() {
     return nsSince1970(std::uint64_t{now.dwHighDateTime} << 32 | std::uint64_t{now.dwLowDateTime});
 }
 
+namespace {
+
+// One argument as the C run time's parser reads it back: quoted when it holds a space, a
+// tab or a quote, with the backslashes before a quote doubled.
+std::wstring quotedArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos)
+        return arg;
+    std::wstring out = L"\"";
+    std::size_t slashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        out += c;
+    }
+    out.append(slashes * 2, L'\\');
+    return out + L"\"";
+}
+
+} // namespace
+
+int runProgram(const std::vector<std::string>& argv) {
+    if (argv.empty())
+        return -1;
+    std::wstring line;
+    for (const std::string& a : argv)
+        line += (line.empty() ? L"" : L" ") + quotedArgument(wideFromUtf8(a));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ended ? static_cast<int>(code) : -1;
+}
+
 } // namespace zantor::platform
