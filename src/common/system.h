@@ -77,6 +77,12 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 /// be started or did not end by itself.
 int runProgram(const std::vector<std::string>& argv);
 
+#ifdef _WIN32
+/// One argument of a Windows command line, quoted so that the program's start-up code
+/// splits it back out whole.
+std::wstring commandLineArgument(const std::wstring& arg);
+#endif
+
 /// Lets the standard output and error streams carry the program's bytes unchanged (no
 /// line-end translation) and a console show them as UTF-8.
 void useBinaryStandardStreams();

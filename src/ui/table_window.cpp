@@ -66,16 +66,20 @@ QString columnsCaption(std::string_view type) {
 
 } // namespace
 
-// One undoable step: the edits of some rows before and after.
-class TableWindow::RowsCommand final : public QUndoCommand {
+namespace {
+
+// One undoable step over some rows: each row's part before and after, put back into the
+// table by `Put` (the user's edits, or a whole row read again from disk).
+template <class Part, void (FolderTable::*Put)(std::size_t, Part)>
+class RowsStep final : public QUndoCommand {
 public:
     struct Change {
         std::size_t row;
-        std::optional<RowState> before;
-        std::optional<RowState> after;
+        Part before;
+        Part after;
     };
-    RowsCommand(FolderTable& table, FolderTableModel& model, std::vector<Change> changes,
-                const QString& text)
+    RowsStep(FolderTable& table, FolderTableModel& model, std::vector<Change> changes,
+             const QString& text)
         : QUndoCommand(text), m_table(table), m_model(model), m_changes(std::move(changes)) {}
     void redo() override { put(true); }
     void undo() override { put(false); }
@@ -84,7 +88,7 @@ private:
     void put(bool after) {
         std::vector<std::size_t> rows;
         for (const Change& c : m_changes) {
-            m_table.setEdits(c.row, after ? c.after : c.before);
+            (m_table.*Put)(c.row, after ? c.after : c.before);
             rows.push_back(c.row);
         }
         m_model.rowsChanged(rows);
@@ -94,33 +98,10 @@ private:
     std::vector<Change> m_changes;
 };
 
-// One undoable reload: rows as they were before and after their files were read again.
-class TableWindow::ReloadCommand final : public QUndoCommand {
-public:
-    struct Change {
-        std::size_t row;
-        TableRow before;
-        TableRow after;
-    };
-    ReloadCommand(FolderTable& table, FolderTableModel& model, std::vector<Change> changes)
-        : QUndoCommand(QStringLiteral("Reload from disk")), m_table(table), m_model(model),
-          m_changes(std::move(changes)) {}
-    void redo() override { put(true); }
-    void undo() override { put(false); }
+using RowsCommand = RowsStep<std::optional<RowState>, &FolderTable::setEdits>;
+using ReloadCommand = RowsStep<TableRow, &FolderTable::putRow>;
 
-private:
-    void put(bool after) {
-        std::vector<std::size_t> rows;
-        for (const Change& c : m_changes) {
-            m_table.putRow(c.row, after ? c.after : c.before);
-            rows.push_back(c.row);
-        }
-        m_model.rowsChanged(rows);
-    }
-    FolderTable& m_table;
-    FolderTableModel& m_model;
-    std::vector<Change> m_changes;
-};
+} // namespace
 
 // Edits a cell as its control in the form: a list opens its entries, a number field
 // takes no more characters than the form's; Ctrl+Enter sets every selected cell of
@@ -572,7 +553,8 @@ void TableWindow::reloadChangedRows() {
         changes.push_back({r, std::move(before), m_table->row(r)});
     }
     if (!changes.empty())
-        m_undo->push(new ReloadCommand(*m_table, *m_model, std::move(changes)));
+        m_undo->push(new ReloadCommand(*m_table, *m_model, std::move(changes),
+                                       QStringLiteral("Reload from disk")));
     updateCount();
     if (!failed.isEmpty())
         m_dialogs.showError(this, QStringLiteral("These files could not be read again:\n") +

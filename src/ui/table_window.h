@@ -85,8 +85,6 @@ private:
     QTableView* tableView = nullptr;
     QLabel* countLabel = nullptr;
 
-    class RowsCommand;
-    class ReloadCommand;
     class CellDelegate;
 
     void buildColumnMenu();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // runCli on Windows: CreateProcessW with the output going to files.
+#include "common/system.h"
 #include "common/windows/wide_text.h"
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
@@ -9,27 +10,6 @@
 namespace zantor::test {
 
 namespace {
-
-// One argument quoted so that the program's start-up code splits it back out whole.
-std::wstring quoted(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return arg;
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes before a quote are doubled, and the quote escaped.
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    out += L'"';
-    return out;
-}
 
 HANDLE inheritableFile(const std::string& path) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -43,9 +23,9 @@ CliResult runCli(const std::vector<std::string>& args) {
     TempDir dir;
     const std::string outPath = dir.file("out");
     const std::string errPath = dir.file("err");
-    std::wstring commandLine = quoted(wideFromUtf8(ZANTOR_CLI));
+    std::wstring commandLine = platform::commandLineArgument(wideFromUtf8(ZANTOR_CLI));
     for (const auto& a : args)
-        commandLine += L" " + quoted(wideFromUtf8(a));
+        commandLine += L" " + platform::commandLineArgument(wideFromUtf8(a));
 
     CliResult r;
     HANDLE out = inheritableFile(outPath);

@@ -118,12 +118,8 @@ std::int64_t fileClockNowNs() {
     return nsSince1970(std::uint64_t{now.dwHighDateTime} << 32 | std::uint64_t{now.dwLowDateTime});
 }
 
-namespace {
-
-// One argument as the C run time's parser reads it back: quoted when it holds a space, a
-// tab or a quote, with the backslashes before a quote doubled.
-std::wstring quotedArgument(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos)
+std::wstring commandLineArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
         return arg;
     std::wstring out = L"\"";
     std::size_t slashes = 0;
@@ -132,6 +128,7 @@ std::wstring quotedArgument(const std::wstring& arg) {
             ++slashes;
             continue;
         }
+        // Backslashes before a quote are doubled, and the quote escaped.
         out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
         slashes = 0;
         out += c;
@@ -140,14 +137,12 @@ std::wstring quotedArgument(const std::wstring& arg) {
     return out + L"\"";
 }
 
-} // namespace
-
 int runProgram(const std::vector<std::string>& argv) {
     if (argv.empty())
         return -1;
     std::wstring line;
     for (const std::string& a : argv)
-        line += (line.empty() ? L"" : L" ") + quotedArgument(wideFromUtf8(a));
+        line += (line.empty() ? L"" : L" ") + commandLineArgument(wideFromUtf8(a));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
