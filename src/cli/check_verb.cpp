@@ -49,9 +49,7 @@ int runCheck(const CheckCall& call, std::ostream& out) {
         requireFolderArgument(call.artDir);
     CheckRequest request;
     request.itemFolder = call.folder;
-    request.paths.setMsgFolder(call.msgDir);
-    for (const Folder f : {Folder::ItemsLst, Folder::InvenLst, Folder::CrittersLst})
-        request.paths.setFolder(f, call.artDir.empty() ? call.msgDir : call.artDir);
+    request.paths.setTableFolders(call.msgDir, call.artDir);
     const std::vector<Finding> findings = checkFolder(request);
     if (call.json)
         printJson(findings, out);

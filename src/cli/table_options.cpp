@@ -6,12 +6,8 @@
 namespace zantor::cli {
 
 DerivedPaths tablePaths(const std::string& msgDir, const std::string& artDir) {
-    const std::string& art = artDir.empty() ? msgDir : artDir;
     DerivedPaths p;
-    p.setMsgFolder(msgDir);
-    p.setItemsLstFolder(art);
-    p.setInvenLstFolder(art);
-    p.setCrittersLstFolder(art);
+    p.setTableFolders(msgDir, artDir);
     return p;
 }
 

@@ -95,10 +95,7 @@ TableTexts textsOf(const CompareSide& side) {
     if (side.msgFolder.empty())
         return TableTexts::fixedListsOnly();
     DerivedPaths paths;
-    paths.setMsgFolder(side.msgFolder);
-    paths.setItemsLstFolder(side.msgFolder);
-    paths.setInvenLstFolder(side.msgFolder);
-    paths.setCrittersLstFolder(side.msgFolder);
+    paths.setTableFolders(side.msgFolder);
     try {
         return TableTexts(paths);
     } catch (const Error& e) {

@@ -58,6 +58,12 @@ void DerivedPaths::setMsgFolder(std::string_view folder) {
     statMsg = joinPath(folder, kStatMsgFile);
 }
 
+void DerivedPaths::setTableFolders(std::string_view msgFolder, std::string_view artFolder) {
+    setMsgFolder(msgFolder);
+    for (const Folder f : {Folder::ItemsLst, Folder::InvenLst, Folder::CrittersLst})
+        setFolder(f, artFolder.empty() ? msgFolder : artFolder);
+}
+
 void DerivedPaths::setItemsLstFolder(std::string_view folder) {
     itemsLst = joinPath(folder, kItemsLstFile);
     itemsLstFolder = folder;

@@ -150,6 +150,8 @@ struct DerivedPaths {
     void setCrittersLstFolder(std::string_view folder);
     /// The setter of that folder.
     void setFolder(Folder which, std::string_view folder);
+    /// The message files from `msgFolder`, the art lists from `artFolder` ("": the same).
+    void setTableFolders(std::string_view msgFolder, std::string_view artFolder = {});
 
     bool operator==(const DerivedPaths&) const = default;
 };
