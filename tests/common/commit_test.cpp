@@ -3,11 +3,13 @@
 // and the temporaries a killed writer leaves.
 #include "common/commit_journal.h"
 #include "common/error.h"
+#include "common/file_commit.h"
 #include "common/files.h"
 #include "common/folder_lock.h"
 #include "support/error_of.h"
 #include "support/temp_dir.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace zantor;
@@ -273,6 +276,26 @@ TEST(Commit, temporariesOfAKilledWriterAreRemovedByTheNextWriteButNotThoseInUse)
     commitFiles({writeOf(path, "new")});
     EXPECT_EQ(names(dir.path()), (std::vector<std::string>{".zt-live01", "a.pro", "keep.zt-x"}));
     ::close(fd);
+}
+
+// A reader clears leftovers without the folder's lock: it must never take a temporary
+// in the moment between its creation and its lock for a killed writer's.
+TEST(Commit, clearingLeftoversAtTheSameTimeAsWritesNeverLosesAWrite) {
+    TempDir dir;
+    const std::string a = dir.write("a.pro", std::string("0"));
+    const std::string b = dir.write("b.pro", std::string("0"));
+    std::atomic<bool> done{false};
+    std::jthread clearer([&] {
+        while (!done)
+            platform::removeStaleTemporaries(dir.path());
+    });
+    for (int round = 1; round <= 1000 && !HasFailure(); ++round)
+        EXPECT_NO_THROW(commitFiles({writeOf(a, std::to_string(round)),
+                                     writeOf(b, std::to_string(round))}))
+            << "round " << round;
+    done = true;
+    clearer.join();
+    EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"a.pro", "b.pro"}));
 }
 
 TEST(Commit, readingTakesOnlyRegularFilesWithoutBlocking) {

@@ -454,26 +454,44 @@ void checkWritten(const FileWrite& w, int fd, std::size_t size) {
     w.check(std::string_view(static_cast<const char*>(view), size));
 }
 
+// True when `path` still names the file open as `fd`.
+bool namesOpenFile(const fs::path& path, int fd) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
 void writeTemp(const FileWrite& w, const Target& t, Temp& temp) {
     const fs::path dir = t.path.has_parent_path() ? t.path.parent_path() : fs::path(".");
-    int raw = -1;
-    for (int attempt = 0; raw < 0 && attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         temp.path = dir / (std::string(kTempPrefix) + randomSuffix());
-        raw = ::open(temp.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (raw < 0 && errno != EEXIST)
+        const int raw =
+            ::open(temp.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (raw < 0) {
+            const int err = errno;
+            if (err == EEXIST)
+                continue;
+            temp.path.clear();
+            if (err == EACCES || err == EPERM || err == EROFS || err == ENOENT || err == ENOTDIR)
+                refuseAccess(w, t.path, err == ENOENT ? ENOTDIR : err);
+            throwIoError(err, t.path);
+        }
+        auto fd = std::make_unique<Fd>(raw);
+        // Held until the rename, so that no other writer takes this file for a stale one.
+        // Another process clearing leftovers may have taken it for one in the moment
+        // before the lock: then the name is gone (or another's), and a new one is made.
+        (void)::flock(raw, LOCK_EX);
+        if (namesOpenFile(temp.path, raw)) {
+            temp.fd = std::move(fd);
             break;
+        }
     }
-    if (raw < 0) {
-        const int err = errno;
+    if (!temp.fd) {
         temp.path.clear();
-        if (err == EACCES || err == EPERM || err == EROFS || err == ENOENT || err == ENOTDIR)
-            refuseAccess(w, t.path, err == ENOENT ? ENOTDIR : err);
-        throwIoError(err, t.path);
+        throwIoError(EEXIST, t.path);
     }
-    temp.fd = std::make_unique<Fd>(raw);
     const int fd = temp.fd->get();
-    // Held until the rename, so that no other writer takes this file for a stale one.
-    (void)::flock(fd, LOCK_EX);
 
     std::size_t size = 0;
     for (const std::string_view part : w.parts) {
