@@ -290,8 +290,8 @@ TEST(Commit, clearingLeftoversAtTheSameTimeAsWritesNeverLosesAWrite) {
             platform::removeStaleTemporaries(dir.path());
     });
     for (int round = 1; round <= 1000 && !HasFailure(); ++round)
-        EXPECT_NO_THROW(commitFiles({writeOf(a, std::to_string(round)),
-                                     writeOf(b, std::to_string(round))}))
+        EXPECT_NO_THROW(
+            commitFiles({writeOf(a, std::to_string(round)), writeOf(b, std::to_string(round))}))
             << "round " << round;
     done = true;
     clearer.join();
