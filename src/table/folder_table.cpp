@@ -199,7 +199,7 @@ FolderTable::FolderTable(const TableSource& source,
                 m_rows.push_back(std::move(row));
             }
         } catch (const std::exception& e) {
-            m_readProblems.push_back(row.fileName + ": " + e.what());
+            m_readProblems.push_back(joinPath(source.folder, row.fileName) + ": " + e.what());
         }
         if (progress)
             progress(i + 1, files.size());

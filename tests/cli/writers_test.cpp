@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Several zantor-cli writers on one folder at the same moment: every edit that reports
 // success is on disk afterwards, whichever writer finished last.
+#include "record/value_form.h"
+#include "session/edit_session.h"
 #include "support/cli_runner.h"
+#include "support/error_of.h"
 #include "support/item_bytes.h"
 #include "support/temp_dir.h"
 #include "table_world.h"
@@ -49,6 +52,43 @@ TEST(CliWriters, twoSetsAndAnImportAtOnceKeepEveryEditOfEveryRound) {
         ASSERT_TRUE(holdsEntry(w, "100", "A" + n)) << "round " << n;
         ASSERT_TRUE(holdsEntry(w, "300", "B" + n)) << "round " << n;
         ASSERT_TRUE(holdsEntry(w, "200", "C" + n)) << "round " << n;
+        ASSERT_EQ(get32(readAll(w.item("drug.pro")), 48), round);
+    }
+}
+
+// The window's Save is the third writer: its session stays open over the rounds, as an
+// editor window does, while the text table changes under it.
+TEST(CliWriters, theWindowsSaveBesideASetAndAnImportKeepsEveryEditOfEveryRound) {
+    TableWorld w;
+    EditSession window;
+    window.setPaths(w.paths());
+    window.open(w.item("key.pro"));
+    ValueForm form;
+    window.display(form);
+    window.rememberName("Key");
+    const std::string csv = w.dir.file("drug.csv");
+    for (int round = 0; round < 40; ++round) {
+        const std::string n = std::to_string(round);
+        w.dir.write("drug.csv", "file,nameField,priceField\r\ndrug.pro,C" + n + "," + n + "\r\n");
+        std::string windowError;
+        std::jthread save([&] {
+            form.setText("priceField", n);
+            const ItemTextsEdit texts{"400", "D" + n, "Opens a door."};
+            windowError = errorOf([&] { window.save(SaveKind::Save, form, &texts); });
+        });
+        const auto results = atOnce({
+            {"set", w.item("weapon.pro"), "--msg-dir", w.files(), "nameField=A" + n},
+            {"import", csv, "--dir", w.items(), "--msg-dir", w.files()},
+        });
+        save.join();
+        ASSERT_EQ(windowError, "no error") << "round " << n;
+        for (const CliResult& r : results)
+            ASSERT_EQ(r.status, 0) << "round " << n << ": " << r.err;
+        ASSERT_TRUE(holdsEntry(w, "100", "A" + n)) << "round " << n;
+        ASSERT_TRUE(holdsEntry(w, "200", "C" + n)) << "round " << n;
+        ASSERT_TRUE(holdsEntry(w, "400", "D" + n)) << "round " << n;
+        ASSERT_TRUE(holdsEntry(w, "400", "Shadowed")) << "round " << n;
+        ASSERT_EQ(get32(readAll(w.item("key.pro")), 48), round);
         ASSERT_EQ(get32(readAll(w.item("drug.pro")), 48), round);
     }
 }

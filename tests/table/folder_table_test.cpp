@@ -242,7 +242,7 @@ TEST(FolderTable, unreadableItemsAreNamedAndLeftOut) {
     const FolderTable t = load(w);
     EXPECT_EQ(t.rowCount(), 4u);
     ASSERT_EQ(t.readProblems().size(), 1u);
-    EXPECT_EQ(t.readProblems()[0], "short.pro: Read beyond end of file");
+    EXPECT_EQ(t.readProblems()[0], joinPath(w.items(), "short.pro") + ": Read beyond end of file");
 
     // A folder that is not there, or is a file, is an error rather than an empty table.
     for (const std::string& folder : {w.dir.file("nowhere"), w.item("key.pro")}) {
