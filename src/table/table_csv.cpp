@@ -18,13 +18,12 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool allEmpty(const std::vector<CsvRecord>& records, std::size_t column) {
-    return std::all_of(records.begin(), records.end(),
-                       [&](const CsvRecord& r) { return column >= r.size() || r[column].empty(); });
-}
-
-bool blank(const CsvRecord& r) {
-    return std::all_of(r.begin(), r.end(), [](const std::string& f) { return f.empty(); });
+// Whether every record but the header leaves the column empty.
+bool allEmptyBelowHeader(const CsvTable& records, std::size_t column) {
+    for (std::size_t r = 1; r < records.size(); ++r)
+        if (const CsvRow row = records[r]; column < row.size() && !row[column].empty())
+            return false;
+    return true;
 }
 
 const Column& columnAt(int c) {
@@ -355,15 +354,16 @@ struct HeaderColumns {
     int file = -1;
 };
 
-HeaderColumns headerColumns(const CsvRecord& header, const std::vector<CsvRecord>& body,
-                            ImportPlan& plan) {
+HeaderColumns headerColumns(const CsvTable& records, ImportPlan& plan) {
+    const CsvRow header = records.front();
     HeaderColumns h;
     h.read.assign(header.size(), -1);
     h.ignored.assign(header.size(), -1);
     std::map<int, std::string> seen;
     for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string_view name = unescapedFormula(trimmedSpaces(header[i]));
-        if (name.empty() && allEmpty(body, i))
+        const std::string cell = header[i];
+        const std::string_view name = unescapedFormula(trimmedSpaces(cell));
+        if (name.empty() && allEmptyBelowHeader(records, i))
             continue; // the trailing empty columns some spreadsheets write
         const int c = columnOfHeader(name);
         if (c < 0) {
@@ -397,9 +397,9 @@ ImportPlan planImport(const FolderTable& table, std::string_view bytes,
     if (!text)
         return plan;
     plan.separator = sniffCsvDelimiter(*text);
-    std::vector<CsvRecord> records;
+    CsvTable records;
     try {
-        records = readCsv(*text, plan.separator);
+        records = readCsv(std::move(*text), plan.separator);
     } catch (const std::exception& e) {
         plan.addProblem({0, "", e.what()});
         return plan;
@@ -408,9 +408,8 @@ ImportPlan planImport(const FolderTable& table, std::string_view bytes,
         plan.addProblem({1, "", "the text has no header row"});
         return plan;
     }
-    const CsvRecord& header = records.front();
-    const std::vector<CsvRecord> body(records.begin() + 1, records.end());
-    const HeaderColumns columns = headerColumns(header, body, plan);
+    const CsvRow header = records.front();
+    const HeaderColumns columns = headerColumns(records, plan);
     if (columns.file < 0)
         plan.addProblem({1, "File", "there is no file column to match rows to items"});
     if (!plan.ok())
@@ -426,10 +425,10 @@ ImportPlan planImport(const FolderTable& table, std::string_view bytes,
         return c < 0 || columnAt(c).kind == ColumnKind::Field;
     });
     std::map<std::size_t, std::size_t> rowRecord; // table row -> record that names it
-    for (std::size_t b = 0; b < body.size(); ++b) {
-        const CsvRecord& rec = body[b];
-        const std::size_t number = b + 2;
-        if (blank(rec))
+    for (std::size_t b = 1; b < records.size(); ++b) {
+        const CsvRow rec = records[b];
+        const std::size_t number = b + 1;
+        if (rec.blank())
             continue;
         if (rec.size() != header.size()) {
             plan.addProblem({number, "",
@@ -437,8 +436,8 @@ ImportPlan planImport(const FolderTable& table, std::string_view bytes,
                                  " cells, the header " + std::to_string(header.size())});
             continue;
         }
-        const std::string file(
-            unescapedFormula(trimmedSpaces(rec[static_cast<std::size_t>(columns.file)])));
+        const std::string fileCell = rec[static_cast<std::size_t>(columns.file)];
+        const std::string file(unescapedFormula(trimmedSpaces(fileCell)));
         const auto r = table.rowOfFile(file);
         if (!r) {
             plan.addProblem({number, "File", "unknown item file '" + file + "'"});
@@ -455,15 +454,16 @@ ImportPlan planImport(const FolderTable& table, std::string_view bytes,
         }
         RowState state = table.row(*r).edited();
         for (const std::size_t i : order) {
+            const std::string raw = rec[i];
             if (const int c = columns.ignored[i]; c >= 0) {
                 const std::string now = table.cell(*r, c);
-                if (unescapedFormula(rec[i]) != now) {
+                if (unescapedFormula(raw) != now) {
                     ImportProblem w = cellAt(c);
                     w.message = "not read (" +
                                 std::string(columnAt(c).kind == ColumnKind::Type
                                                 ? "an import does not change an item's type"
                                                 : "the name follows the number beside it") +
-                                "): '" + rec[i] + "' differs from the table's '" + now + "'";
+                                "): '" + raw + "' differs from the table's '" + now + "'";
                     plan.addWarning(std::move(w));
                 }
                 continue;
@@ -475,8 +475,7 @@ ImportPlan planImport(const FolderTable& table, std::string_view bytes,
             const std::string before = table.cell(*r, c);
             ImportProblem at = cellAt(c);
             try {
-                std::string cell(col.isNumber() ? std::string_view(rec[i])
-                                                : unescapedFormula(rec[i]));
+                std::string cell(col.isNumber() ? std::string_view(raw) : unescapedFormula(raw));
                 if (cell == before)
                     continue;
                 if (col.isNumber()) {

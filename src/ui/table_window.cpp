@@ -715,7 +715,7 @@ void TableWindow::pasteCells() {
     if (!current.isValid())
         return;
     const std::string text = QApplication::clipboard()->text().toStdString();
-    const std::vector<CsvRecord> block = readCsv(text, '\t');
+    const CsvTable block = readCsv(text, '\t');
     // Columns from the current one on, in the view's order, hidden ones passed over.
     std::vector<int> columns;
     auto* header = tableView->horizontalHeader();

@@ -44,7 +44,7 @@ TEST(CliExport, writesAHeaderOfControlNamesAndOneRowPerItem) {
                                  "weapon.pro,1100,Rifle,\r\n");
     r = runCli({"export", w.items(), "--msg-dir", w.files()});
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto records = readCsv(r.out);
+    const auto records = readCsv(r.out).strings();
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0][0], "file");
     EXPECT_EQ(records[0][2], "nameField");
@@ -195,7 +195,7 @@ TEST(CliExport, aChangeListAgainstABaseFolderMarksNewAndChangedItemsWithTheBaseV
     const std::string out = w.dir.file("changes.csv");
     const auto r = exportTo(w, out, {"--columns", "priceField,nameField", "--base", base});
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto records = readCsv(readText(out));
+    const auto records = readCsv(readText(out)).strings();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records[0], (CsvRecord{"file", "base", "priceField", "priceField.base", "nameField",
                                      "nameField.base"}));

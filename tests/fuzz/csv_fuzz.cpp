@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = in.ConsumeRemainingBytesAsString();
     std::vector<CsvRecord> records;
     try {
-        records = readCsv(text, delimiter);
+        records = readCsv(text, delimiter).strings();
     } catch (const Error&) {
         return 0;
     }
@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!r.empty());
         written += csvRecord(r, delimiter, in.ConsumeBool() ? "\r\n" : "\n");
     }
-    check(readCsv(written, delimiter) == records);
+    check(readCsv(written, delimiter).strings() == records);
     return 0;
 }

@@ -23,9 +23,19 @@ TEST(Csv, readsWhatSpreadsheetsWrite) {
         {"a,,\r\n\r\nb,c,d\r\n", {{"a", "", ""}, {"b", "c", "d"}}},
         {" a , b \n", {{" a ", " b "}}},
         {"Cr\xC3\xA8me,\xE2\x82\xAC\n", {{"Cr\xC3\xA8me", "\xE2\x82\xAC"}}},
+        {"\xEF\xBB\xBF\r\n\n\"a\"\"b\",\"\"\r\n\r\r\n\"\"\r", {{"a\"b", ""}, {""}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readCsv(c.text), c.records) << c.text;
+        EXPECT_EQ(readCsv(c.text).strings(), c.records) << c.text;
+}
+
+TEST(Csv, aRecordIsBlankWhenEveryCellIsEmptyQuotedOrNot) {
+    const CsvTable t = readCsv(",\"\"\n\" \",\n\"\"\"\",\nx\n");
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_TRUE(t[0].blank());
+    EXPECT_FALSE(t[1].blank());
+    EXPECT_FALSE(t[2].blank());
+    EXPECT_FALSE(t[3].blank());
 }
 
 TEST(Csv, unclosedOrStrayQuoteIsAnError) {
@@ -38,9 +48,9 @@ TEST(Csv, unclosedOrStrayQuoteIsAnError) {
 TEST(Csv, writtenRecordsReadBack) {
     const CsvRecord fields{"plain", "1,5", "say \"hi\"", "two\r\nlines", " pad ", "", "\t"};
     EXPECT_EQ(csvRecord({"a", "b,c"}), "a,\"b,c\"\r\n");
-    EXPECT_EQ(readCsv(csvRecord(fields) + csvRecord(fields)), (Records{fields, fields}));
-    EXPECT_EQ(readCsv(csvRecord(fields, '\t', "\n"), '\t'), Records{fields});
-    EXPECT_EQ(readCsv(csvRecord({""}) + csvRecord({"x"})), (Records{{""}, {"x"}}));
+    EXPECT_EQ(readCsv(csvRecord(fields) + csvRecord(fields)).strings(), (Records{fields, fields}));
+    EXPECT_EQ(readCsv(csvRecord(fields, '\t', "\n"), '\t').strings(), Records{fields});
+    EXPECT_EQ(readCsv(csvRecord({""}) + csvRecord({"x"})).strings(), (Records{{""}, {"x"}}));
 }
 
 // Hostile texts are refused by the limits, naming the record (and the cell), before

@@ -322,7 +322,7 @@ TEST_F(TableWindowTest, copyGivesTabSeparatedTextAndPasteTakesABlockFromASpreads
     clickCell("weapon.pro", "weightField");
     clickCell("weapon.pro", "priceField", Qt::ShiftModifier);
     QTest::keyClick(named<QTableView>(*win, "tableView"), Qt::Key_C, Qt::ControlModifier);
-    const auto copied = readCsv(QApplication::clipboard()->text().toStdString(), '\t');
+    const auto copied = readCsv(QApplication::clipboard()->text().toStdString(), '\t').strings();
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].back(), "1100");
 
@@ -453,7 +453,7 @@ TEST_F(TableWindowTest, exportAndImportWithAPreview) {
     click(named<QPushButton>(*win, "exportButton"));
     const std::string written = readText(out);
     EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF")); // for spreadsheets, as zantor-cli
-    const auto records = readCsv(written);
+    const auto records = readCsv(written).strings();
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0][0], "file");
 
@@ -576,7 +576,7 @@ TEST_F(TableWindowTest, comparedWithABaseFolderMarksDifferingCellsAndNewRowsAndF
     key(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier); // every row again
     dialogs.saveFiles.push_back(QString::fromStdString(w.dir.file("changes.csv")));
     QTest::mouseClick(named<QPushButton>(*win, "exportButton"), Qt::LeftButton);
-    const auto records = readCsv(readText(w.dir.file("changes.csv")));
+    const auto records = readCsv(readText(w.dir.file("changes.csv"))).strings();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records[0][1], "base");
     EXPECT_NE(std::find(records[0].begin(), records[0].end(), "priceField.base"), records[0].end());
