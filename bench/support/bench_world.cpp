@@ -2,14 +2,10 @@
 #include "support/bench_world.h"
 
 #include "record/item_record.h"
-#include "support/child_process.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 namespace zantor::bench {
@@ -27,10 +23,7 @@ std::string itemName(std::size_t i) {
 } // namespace
 
 BenchWorld::BenchWorld(std::size_t items, std::size_t msgBytes) : m_items(items) {
-    char tmpl[] = "/tmp/zantor-bench-XXXXXX";
-    if (!::mkdtemp(tmpl))
-        std::abort();
-    m_root = tmpl;
+    m_root = makeTempFolder();
     fs::create_directories(m_root / "items");
     fs::copy(fs::path(ZANTOR_SAMPLE_DIR) / "files", m_root / "files", fs::copy_options::recursive);
     std::string msg;
@@ -64,31 +57,6 @@ BenchWorld::~BenchWorld() {
 
 std::string BenchWorld::firstItem() const {
     return (m_root / "items" / itemName(1)).string();
-}
-
-int runProcess(const std::vector<std::string>& argv, const fs::path& cwd,
-               const std::vector<std::string>& env) {
-    return support::runChild({.argv = argv, .cwd = cwd, .extraEnv = env});
-}
-
-std::size_t walkAndRead56(const std::string& dir) {
-    std::size_t bytes = 0;
-    DIR* d = ::opendir(dir.c_str());
-    while (const dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        const std::string path = dir + "/" + e->d_name;
-        unsigned char buf[56];
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        bytes += static_cast<std::size_t>(::read(fd, buf, sizeof buf));
-        ::close(fd);
-    }
-    ::closedir(d);
-    return bytes;
-}
-
-std::string selfPath() {
-    return fs::read_symlink("/proc/self/exe").string();
 }
 
 } // namespace zantor::bench

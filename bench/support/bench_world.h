@@ -47,4 +47,7 @@ std::size_t walkAndRead56(const std::string& dir);
 /// The path of the running program.
 std::string selfPath();
 
+/// A fresh folder of the benchmark's own in the system's temporary folder.
+std::filesystem::path makeTempFolder();
+
 } // namespace zantor::bench

@@ -25,17 +25,19 @@
 #include <QTest>
 #include <QWindow>
 #include <benchmark/benchmark.h>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -148,6 +150,7 @@ const BenchWorld& startupWorld(std::size_t msgBytes) {
     return *w;
 }
 
+#ifndef _WIN32
 // An X server of the benchmark's own, started as the window check starts it; no display
 // when Xvfb cannot be started.
 class XServer {
@@ -196,13 +199,20 @@ private:
 };
 
 std::optional<XServer> xServer;
+#endif
 
+// Offscreen, or the system's own windows: an X display on Linux, Wine's (on the display
+// it was started on) under Windows.
 enum class Platform { Offscreen, X };
 
 void runChild(benchmark::State& state, Platform platform, const std::vector<std::string>& args,
               const fs::path& cwd) {
     std::vector<std::string> argv{zantor::bench::selfPath()};
     argv.insert(argv.end(), args.begin(), args.end());
+#ifdef _WIN32
+    if (platform == Platform::X)
+        argv.insert(argv.end(), {"-platform", "windows"});
+#else
     if (platform == Platform::X) {
         if (!xServer)
             xServer.emplace();
@@ -213,6 +223,7 @@ void runChild(benchmark::State& state, Platform platform, const std::vector<std:
         // Given on the command line, which wins over this process's QT_QPA_PLATFORM.
         argv.insert(argv.end(), {"-platform", "xcb", "-display", xServer->display()});
     }
+#endif
     const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen",
                                        "XDG_CONFIG_HOME=" + (cwd / "settings").string()};
     for (auto _ : state)
@@ -259,8 +270,13 @@ int childEmpty(int argc, char** argv, bool withText) {
 // Start-up on each platform, the editor with a 1 MB and a 50 MB table beside the empty
 // window, and beside the window with one line of text; adds each ratio to `ratios`.
 void registerStartups(std::vector<zantor::bench::Ratio>& ratios) {
+#ifdef _WIN32
+    constexpr const char* kReal = "windows";
+#else
+    constexpr const char* kReal = "x";
+#endif
     for (const auto& [name, platform] :
-         {std::pair{"offscreen", Platform::Offscreen}, std::pair{"x", Platform::X}}) {
+         {std::pair{"offscreen", Platform::Offscreen}, std::pair{kReal, Platform::X}}) {
         const std::string empty = std::string("BM_StartupEmptyWindow/") + name;
         const std::string text = std::string("BM_StartupWindowWithText/") + name;
         const std::string editor = std::string("BM_StartupEditor/") + name;
@@ -306,6 +322,8 @@ int main(int argc, char** argv) {
     registerStartups(ratios);
     const int status = zantor::bench::runWithRatios(argc, argv, ratios);
     listings.clear();
+#ifndef _WIN32
     xServer.reset();
+#endif
     return status;
 }

@@ -157,11 +157,15 @@ std::size_t readFilePart(const FilePath& path, std::uint64_t offset, unsigned ch
 
 std::optional<std::size_t> readRegularFileStart(const FilePath& path, unsigned char* out,
                                                 std::size_t count) {
-    if (isFolder(attributesOf(path)))
-        return std::nullopt;
+    // Opened first, the folder asked about only when that fails: one look-up of the
+    // name for each file of a listing, which costs the most in a large folder.
     const Handle h = openShared(path);
-    if (!h.valid())
-        throwSystemError(::GetLastError());
+    if (!h.valid()) {
+        const DWORD err = ::GetLastError();
+        if (isFolder(attributesOf(path)))
+            return std::nullopt;
+        throwSystemError(err);
+    }
     if (!isDiskFile(h))
         return std::nullopt;
     return readUpTo(h, out, count);
