@@ -20,8 +20,8 @@ namespace zantor::cli {
 
 namespace {
 
-const std::array<const Verb*, 13> kVerbs{
-    &kShowVerb,        &kSetVerb,          &kLookupVerb,     &kListVerb, &kSettingsVerb,
+const std::array<const Verb*, 14> kVerbs{
+    &kShowVerb,        &kSetVerb,          &kNewVerb,        &kLookupVerb, &kListVerb, &kSettingsVerb,
     &kCheckVerb,       &kExportVerb,       &kImportVerb,     &kDiffVerb, &kGitSetupVerb,
     &kGitTextconvVerb, &kGitMergeItemVerb, &kGitMergeMsgVerb};
 

@@ -42,12 +42,6 @@ void sortValues(std::vector<std::int64_t>& values) {
     std::sort(values.begin(), values.end());
 }
 
-// The folder a path names a file in: "." for a bare name.
-std::string folderOf(const std::string& path) {
-    const std::filesystem::path parent = pathFromUtf8(path).parent_path();
-    return parent.empty() ? std::string(".") : utf8Of(parent);
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -91,6 +85,11 @@ FolderNumbers::FolderNumbers(const std::string& folder, const std::string& proIt
     }
     sortValues(m_itemIds);
     sortValues(m_itemTextIds);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::filesystem::path parent = pathFromUtf8(path).parent_path();
+    return parent.empty() ? std::string(".") : utf8Of(parent);
 }
 
 bool FolderNumbers::itemIdUsed(std::int64_t id) const {
@@ -148,7 +147,7 @@ std::string freeFileName(const std::string& folder, std::string_view pattern) {
     }
 }
 
-ItemRecord blankItem(const std::vector<FolderNumbers::Item>& items, const ItemType& type) {
+NewItemStart blankItem(const std::vector<FolderNumbers::Item>& items, const ItemType& type) {
     std::vector<const ItemRecord*> same;
     for (const FolderNumbers::Item& item : items)
         if (item.record.type == &type)
@@ -186,7 +185,7 @@ ItemRecord blankItem(const std::vector<FolderNumbers::Item>& items, const ItemTy
             std::copy_n(bytes.begin(), std::min(bytes.size(), type.sectionSize),
                         blank.area(type.section).begin());
     }
-    return blank;
+    return {blank, "New " + std::string(type.name), {}};
 }
 
 std::string suggestedNameForType(const std::string& folder, const FolderNumbers& numbers,

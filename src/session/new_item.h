@@ -53,16 +53,6 @@ private:
 /// passing over every name that is there in any letter case.
 std::string freeFileName(const std::string& folder, std::string_view pattern);
 
-/// A blank item of `type`: each field the value most items of that type among `items`
-/// hold (the smaller on a tie), zero where none does; a type without fields (misc, key)
-/// takes its most common section bytes. Item ID and text ID are zero.
-ItemRecord blankItem(const std::vector<FolderNumbers::Item>& items, const ItemType& type);
-
-/// The free file name (see freeFileName) a new item of `type` is suggested under: in the
-/// pattern of the folder's item of that type with the highest item ID, else "<type>01.pro".
-std::string suggestedNameForType(const std::string& folder, const FolderNumbers& numbers,
-                                 const ItemType& type);
-
 // What a new item starts from: every field but its item ID and text ID (which it
 // gets free), and its name and description (UTF-8).
 struct NewItemStart {
@@ -70,6 +60,20 @@ struct NewItemStart {
     std::string name;
     std::string description;
 };
+
+/// A blank item of `type`, named "New <type>" without a description: each field the
+/// value most items of that type among `items` hold (the smaller on a tie), zero where
+/// none does; a type without fields (misc, key) takes its most common section bytes.
+/// Item ID and text ID are zero.
+NewItemStart blankItem(const std::vector<FolderNumbers::Item>& items, const ItemType& type);
+
+/// The free file name (see freeFileName) a new item of `type` is suggested under: in the
+/// pattern of the folder's item of that type with the highest item ID, else "<type>01.pro".
+std::string suggestedNameForType(const std::string& folder, const FolderNumbers& numbers,
+                                 const ItemType& type);
+
+/// The folder a path names a file in: "." for a bare name.
+std::string folderOf(const std::string& path);
 
 // A new item as written.
 struct NewItem {
