@@ -21,9 +21,9 @@ namespace zantor::cli {
 namespace {
 
 const std::array<const Verb*, 14> kVerbs{
-    &kShowVerb,        &kSetVerb,          &kNewVerb,        &kLookupVerb, &kListVerb, &kSettingsVerb,
-    &kCheckVerb,       &kExportVerb,       &kImportVerb,     &kDiffVerb, &kGitSetupVerb,
-    &kGitTextconvVerb, &kGitMergeItemVerb, &kGitMergeMsgVerb};
+    &kShowVerb,     &kSetVerb,         &kNewVerb,          &kLookupVerb,     &kListVerb,
+    &kSettingsVerb, &kCheckVerb,       &kExportVerb,       &kImportVerb,     &kDiffVerb,
+    &kGitSetupVerb, &kGitTextconvVerb, &kGitMergeItemVerb, &kGitMergeMsgVerb};
 
 void overview(std::ostream& out) {
     out << "Usage: zantor-cli VERB [ARGS...]\n\nVerbs:\n";

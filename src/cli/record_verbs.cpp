@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // show and set: an item file as the editor's controls show it, and a save through the
 // editing session that the editor's Save and Save As use.
+#include "browser/scan.h"
 #include "cli/cli.h"
 #include "common/error.h"
 #include "common/files.h"
@@ -9,7 +10,6 @@
 #include "record/field_value.h"
 #include "record/item_file.h"
 #include "record/value_form.h"
-#include "browser/scan.h"
 #include "session/edit_session.h"
 #include "session/new_item.h"
 #include "session/reference_names.h"
@@ -318,9 +318,8 @@ int runNew(const NewCall& call, std::ostream& out) {
     } else {
         const ItemType& type = typeNamed(call.type);
         const std::string folder = intoFolder ? file : folderOf(file);
-        const FolderNumbers numbers = about(folder, [&] {
-            return FolderNumbers(folder, session.paths().proItemMsg);
-        });
+        const FolderNumbers numbers =
+            about(folder, [&] { return FolderNumbers(folder, session.paths().proItemMsg); });
         start = blankItem(numbers.items(), type);
         if (intoFolder)
             file = joinPath(file, suggestedNameForType(folder, numbers, type));

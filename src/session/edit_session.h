@@ -171,8 +171,8 @@ private:
         std::string proItemMsg;
         std::string textId; // as the field holds it
         std::string name;
-        std::string description; // line breaks of any kind
-        std::string remembered;  // the name last shown or written
+        std::string description;                  // line breaks of any kind
+        std::string remembered;                   // the name last shown or written
         NewEntryPlace place = NewEntryPlace::End; // where name lines not there yet go
     };
     // A Save that passed every check and is ready to be written.

@@ -207,10 +207,9 @@ NewItemStart EditSession::copyOfOpenItem() const {
 
 void EditSession::chooseNumbers(PreparedSave& p, bool keepFree) const {
     if (const std::string inTheWay = fileInTheWay(p.target, true); !inTheWay.empty())
-        throw Error(inTheWay == p.target
-                        ? p.target + " exists; a new item never replaces a file"
-                        : inTheWay + " is in the way of " + p.target +
-                              ": their names differ only in letter case");
+        throw Error(inTheWay == p.target ? p.target + " exists; a new item never replaces a file"
+                                         : inTheWay + " is in the way of " + p.target +
+                                               ": their names differ only in letter case");
     const FolderNumbers numbers(folderOf(p.target), m_paths.proItemMsg);
     const std::int64_t id = storedNumber(p.updated, itemIdField());
     if (!keepFree || numbers.itemIdUsed(id))

@@ -20,9 +20,8 @@ void TmainWindow::buildNewItemHooks() {
     copy->setShortcutContext(Qt::WindowShortcut);
     connect(copy, &QAction::triggered, this, [this] { run([this] { newItemFromOpen(); }); });
     m_browser->addListAction(copy);
-    QMenu* ofType = newItemMenu(this, [this](const ItemType& type) {
-        run([this, &type] { newItemOfType(type); });
-    });
+    QMenu* ofType = newItemMenu(
+        this, [this](const ItemType& type) { run([this, &type] { newItemOfType(type); }); });
     m_browser->addListAction(ofType->menuAction());
 }
 
@@ -42,7 +41,8 @@ void TmainWindow::newItemOfType(const ItemType& type) {
         throw Error("Choose the folder of the item files first: the new item goes there");
     if (!askToSaveBeforeOpening())
         return;
-    const std::string made = zantor::newItemOfType(m_dialogs, this, m_session.paths(), folder, type);
+    const std::string made =
+        zantor::newItemOfType(m_dialogs, this, m_session.paths(), folder, type);
     if (!made.empty())
         openItem(made);
 }

@@ -21,9 +21,9 @@ namespace {
 std::string writeNew(UserDialogs& dialogs, QWidget* parent, EditSession& session,
                      const std::string& folder, const std::string& suggested,
                      const NewItemStart& start) {
-    const QString path =
-        dialogs.chooseSaveFile(parent, QString::fromStdString(folder),
-                               QString::fromStdString(joinPath(folder, suggested)), itemFileFilters());
+    const QString path = dialogs.chooseSaveFile(parent, QString::fromStdString(folder),
+                                                QString::fromStdString(joinPath(folder, suggested)),
+                                                itemFileFilters());
     if (path.isEmpty())
         return {};
     return session.createItem(start, path.toStdString()).path;

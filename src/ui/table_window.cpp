@@ -8,8 +8,8 @@
 #include "table/csv.h"
 #include "table/table_csv.h"
 #include "ui/dialogs.h"
-#include "ui/table_dialogs.h"
 #include "ui/new_items.h"
+#include "ui/table_dialogs.h"
 #include "ui/table_model.h"
 
 #include <QAction>

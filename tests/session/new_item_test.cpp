@@ -126,8 +126,8 @@ TEST(NewItemNames, theNextFreeNameKeepsThePatternCaseAndWidth) {
     };
     const Case cases[] = {
         {"WEAPON07.pro", "WEAPON10.pro"}, // 08 is there in other letters, 09 is a folder
-        {"Knife.PRO", "Knife2.PRO"},      {"AMMO0099.pro", "AMMO0100.pro"},
-        {"w9.pro", "w10.pro"},            {"new01.pro", "new01.pro"},
+        {"Knife.PRO", "Knife2.PRO"},      {"AMMO0099.pro", "AMMO0100.pro"}, {"w9.pro", "w10.pro"},
+        {"new01.pro", "new01.pro"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(freeFileName(f.items(), c.pattern), c.name) << c.pattern;
@@ -197,7 +197,8 @@ TEST(NewItem, theEntriesGoInIdOrderWhenTheFileKeepsItElseAtTheEnd) {
     const Case cases[] = {
         {"ordered, with comments and blank lines kept",
          "# items\r\n{100}{}{Rope}\r\n{101}{}{A coil.}\n\r\n{300}{}{Lamp}\r\n{301}{}{Lit.}",
-         "# items\r\n{100}{}{Rope}\r\n{101}{}{A coil.}\n\r\n" + ours + "{300}{}{Lamp}\r\n{301}{}{Lit.}"},
+         "# items\r\n{100}{}{Rope}\r\n{101}{}{A coil.}\n\r\n" + ours +
+             "{300}{}{Lamp}\r\n{301}{}{Lit.}"},
         {"ordered, all lower", "{100}{}{Rope}\r\n{101}{}{A coil.}\r\n",
          "{100}{}{Rope}\r\n{101}{}{A coil.}\r\n" + ours},
         {"unordered", "{300}{}{Lamp}\r\n{301}{}{Lit.}\r\n{100}{}{Rope}\r\n{101}{}{A coil.}\r\n",
@@ -254,6 +255,8 @@ TEST(NewItem, withoutTheFolderOfProItemMsgNoItemIsMade) {
     EditSession s(SavePolicy{.writeTexts = false});
     s.setPaths(f.paths());
     s.open(source);
-    EXPECT_EQ(errorOf([&] { s.createItem({s.record(), "x", "y"}, f.item("new.pro")); }),
+    EXPECT_EQ(errorOf([&] {
+                  s.createItem({s.record(), "x", "y"}, f.item("new.pro"));
+              }),
               "a new item needs the folder of pro_item.msg for its name and description");
 }
