@@ -174,6 +174,7 @@ private:
     void buildNewItemHooks();
     void newItemFromOpen();
     void newItemOfType(const ItemType& type);
+    void openNewItem(const std::string& path);
     // "Check folder" in the item list's context menu and Ctrl+K.
     void buildCheckHooks();
     void showCheck();

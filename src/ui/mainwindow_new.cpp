@@ -32,11 +32,11 @@ void TmainWindow::newItemFromOpen() {
         return;
     const std::string made = newItemFrom(m_dialogs, this, m_session.paths(), m_session.openPath());
     if (!made.empty())
-        openItem(made);
+        openNewItem(made);
 }
 
 void TmainWindow::newItemOfType(const ItemType& type) {
-    std::string folder = m_browser->folder().toStdString();
+    const std::string folder = m_browser->folder().toStdString();
     if (folder.empty())
         throw Error("Choose the folder of the item files first: the new item goes there");
     if (!askToSaveBeforeOpening())
@@ -44,7 +44,12 @@ void TmainWindow::newItemOfType(const ItemType& type) {
     const std::string made =
         zantor::newItemOfType(m_dialogs, this, m_session.paths(), folder, type);
     if (!made.empty())
-        openItem(made);
+        openNewItem(made);
+}
+
+void TmainWindow::openNewItem(const std::string& path) {
+    openItem(path);
+    m_browser->listAgain(); // the new file takes its place in the list
 }
 
 } // namespace zantor

@@ -90,9 +90,8 @@ TEST(CliNew, refusalsWriteNothing) {
         int status;
         std::string error; // a part of the message
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {w.call({"--from", weapon, w.item("box.pro")}), 1, "box.pro exists"},
-        {w.call({"--from", weapon, w.item("BOX.PRO")}), 1, "differ only in letter case"},
         {w.call({"--type", "sword", w.item("new.pro")}), 1, "unknown item type 'sword'"},
         {w.call({"--type", "ammo,key", w.item("new.pro")}), 1, "one item type"},
         {w.call({"--from", weapon, w.item("new.pro"), "--name", "A}B"}), 1, "'}'"},
@@ -100,6 +99,11 @@ TEST(CliNew, refusalsWriteNothing) {
         {w.call({"--from", weapon, "--type", "ammo", w.item("new.pro")}), 2, "excludes"},
         {{"new", "--from", weapon, w.item("new.pro")}, 2, "--msg-dir is required"},
     };
+#ifndef _WIN32
+    // Where letter case counts, a twin of another case is in the way as well.
+    cases.push_back(
+        {w.call({"--from", weapon, w.item("BOX.PRO")}), 1, "differ only in letter case"});
+#endif
     const std::string before = readText(w.msg());
     for (const Case& c : cases) {
         const CliResult r = runCli(c.args);

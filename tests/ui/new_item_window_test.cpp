@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -96,12 +97,12 @@ TEST_F(NewItemWindowTest, ctrlNCancelledOrRefusedWritesNothingAndKeepsTheOpenIte
     const std::string before = msg();
     pressCtrlN(); // the save dialog cancelled
     EXPECT_EQ(w.main->openPath(), w.item("weapon01.pro"));
-    // A name that is there in other letters is refused in a message box.
+    // A name that is there in other letters is refused in a message box (where letter
+    // case counts, as the twin in the way; elsewhere as the file itself).
     w.dialogs.saveFiles.push_back(QString::fromStdString(w.item("AMMO0001.PRO")));
     pressCtrlN();
     ASSERT_EQ(w.dialogs.errors.size(), 1);
-    EXPECT_TRUE(w.dialogs.errors[0].contains("differ only in letter case"))
-        << w.dialogs.errors[0].toStdString();
+    EXPECT_TRUE(w.dialogs.errors[0].contains("AMMO0001.PRO")) << w.dialogs.errors[0].toStdString();
     EXPECT_EQ(msg(), before);
     EXPECT_FALSE(std::filesystem::exists(w.item("AMMO0001.PRO")));
     EXPECT_EQ(w.main->openPath(), w.item("weapon01.pro"));
@@ -117,11 +118,23 @@ TEST_F(NewItemWindowTest, ctrlNWithNoItemOpenSaysWhy) {
 TEST_F(NewItemWindowTest, theItemListsContextMenuMakesACopyAndANewItemOfEachType) {
     showWith("drug0001.pro");
     clearAndType(w.control<QLineEdit>("dirField"), QString::fromStdString(w.dir.file("items")));
+    click(w.control<QPushButton>("refreshButton"));
     auto* list = w.control<QListWidget>("itemList");
+    const auto listed = [list](const QString& file) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().contains(file))
+                return true;
+        return false;
+    };
+    // The scan runs from a timer: its entries come in a moment.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(QStringLiteral("drug0001.pro")); }, 2000));
+    ASSERT_FALSE(listed(QStringLiteral("drug0002.pro")));
     w.dialogs.saveFiles.push_back(QString::fromStdString(w.item("drug0002.pro")));
     pickFromContextMenu(list->viewport(), QPoint(5, 5), {"New item from this one"});
     ASSERT_TRUE(w.dialogs.errors.isEmpty()) << w.dialogs.errors.join("\n").toStdString();
     EXPECT_EQ(w.main->openPath(), w.item("drug0002.pro"));
+    // The list shows the new file.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed(QStringLiteral("drug0002.pro")); }, 2000));
 
     // A blank ammo item: the folder's one ammo item gives it its values.
     w.dialogs.saveFiles.push_back(QString::fromStdString(w.item("ammo0002.pro")));
