@@ -312,14 +312,13 @@ int runNew(const NewCall& call, std::ostream& out) {
     const bool intoFolder = isFolder(file);
     if (call.type.empty()) {
         about(call.from, [&] { session.open(call.from); });
-        start = about(call.dirs.msg, [&] { return session.copyOfOpenItem(); });
+        start = session.copyOfOpenItem();
         if (intoFolder)
             file = joinPath(file, freeFileName(file, utf8Of(pathFromUtf8(call.from).filename())));
     } else {
         const ItemType& type = typeNamed(call.type);
         const std::string folder = intoFolder ? file : folderOf(file);
-        const FolderNumbers numbers =
-            about(folder, [&] { return FolderNumbers(folder, session.paths().proItemMsg); });
+        const FolderNumbers numbers(folder, session.paths().proItemMsg);
         start = blankItem(numbers.items(), type);
         if (intoFolder)
             file = joinPath(file, suggestedNameForType(folder, numbers, type));

@@ -138,7 +138,8 @@ public:
     void reopen(const std::string& path, const ItemRecord& read);
 
     /// The open item as the start of a new one: its record as read or last saved, and its
-    /// name and description as pro_item.msg holds them now. Throws Error as the lookup.
+    /// name and description as pro_item.msg holds them now. Throws Error "Cannot open
+    /// file %s" when pro_item.msg cannot be read.
     NewItemStart copyOfOpenItem() const;
 
     /// Writes a new item to `path`, which must not be there in any letter case: `start`

@@ -15,6 +15,7 @@
 #include "session/edit_session.h"
 #include "texts/encoding.h"
 #include "texts/item_texts.h"
+#include "texts/line_buffer.h"
 #include "texts/message_lookup.h"
 #include "texts/message_snapshot.h"
 
@@ -64,6 +65,7 @@ template <class T> T mostCommon(const std::vector<T>& values, T none) {
 } // namespace
 
 FolderNumbers::FolderNumbers(const std::string& folder, const std::string& proItemMsg) {
+    LineBuffer::checkLoadable(proItemMsg); // refused as every write of it refuses it
     const Bytes msg = readFileWithin(proItemMsg, kTextTableLimit);
     m_proItemMsg.assign(msg.begin(), msg.end());
     for (const std::string& name : itemFileNames(folder)) {
@@ -200,6 +202,7 @@ std::string suggestedNameForType(const std::string& folder, const FolderNumbers&
 }
 
 NewItemStart EditSession::copyOfOpenItem() const {
+    LineBuffer::checkLoadable(m_paths.proItemMsg);
     const std::string textId = shownText(m_record, textIdField());
     return {m_record, decodeWindows1252(lookupName(m_paths.proItemMsg, textId)),
             decodeWindows1252(lookupDescription(m_paths.proItemMsg, textId))};

@@ -15,7 +15,8 @@ class FolderNumbers {
 public:
     /// Reads the header of every item file of `folder` (*.pro in any letter case, as the
     /// folder scan lists them; files too short for a header passed over) and the entries
-    /// of `proItemMsg`. Throws Error when the folder or pro_item.msg cannot be read.
+    /// of `proItemMsg`. Throws Error "Cannot open file %s" when pro_item.msg cannot be
+    /// read, and the system's error when the folder cannot be listed.
     FolderNumbers(const std::string& folder, const std::string& proItemMsg);
 
     /// True when an item file of the folder holds the item ID.

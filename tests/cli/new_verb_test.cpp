@@ -113,6 +113,15 @@ TEST(CliNew, refusalsWriteNothing) {
         EXPECT_EQ(readText(w.msg()), before) << c.error;
         EXPECT_FALSE(std::filesystem::exists(w.item("new.pro"))) << c.error;
     }
+    // Without pro_item.msg no text ID can be chosen: refused, naming it.
+    std::filesystem::remove(w.msg());
+    for (const std::string& start : {std::string("--from"), std::string("--type")}) {
+        const CliResult r =
+            runCli(w.call({start, start == "--from" ? weapon : "key", w.item("new.pro")}));
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("Cannot open file " + w.msg()), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(w.item("new.pro")));
+    }
 }
 
 #ifndef _WIN32
