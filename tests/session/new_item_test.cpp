@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,6 +39,19 @@ struct ItemFolder {
         return dir.write("items/" + name, b);
     }
     FolderNumbers numbers() const { return FolderNumbers(items(), msg()); }
+    struct Numbered {
+        const char* name;
+        std::int32_t id;
+        std::int32_t textId;
+    };
+    // An empty pro_item.msg and weapons of these numbers.
+    static std::unique_ptr<ItemFolder> with(std::initializer_list<Numbered> items) {
+        auto f = std::make_unique<ItemFolder>();
+        f->writeMsg("");
+        for (const Numbered& i : items)
+            f->add(i.name, i.id, i.textId);
+        return f;
+    }
     DerivedPaths paths() const {
         DerivedPaths p;
         p.setMsgFolder(dir.file("files"));
@@ -48,16 +62,12 @@ struct ItemFolder {
 } // namespace
 
 TEST(NewItemNumbers, theNextItemIdFillsTheFirstGapAfterItsStart) {
-    ItemFolder f;
-    f.writeMsg("");
-    f.add("a.pro", 1, 100);
-    f.add("b.pro", 2, 200);
-    f.add("c.pro", 4, 300);
+    const auto f = ItemFolder::with({{"a.pro", 1, 100}, {"b.pro", 2, 200}, {"c.pro", 4, 300}});
     // Too short to open, but its header's ID is the game's to read: not free either.
     Bytes cut = makeItem(3, 60, 2);
     put32(cut, 0, 5);
-    f.dir.write("items/cut.pro", cut);
-    const FolderNumbers n = f.numbers();
+    f->dir.write("items/cut.pro", cut);
+    const FolderNumbers n = f->numbers();
     EXPECT_EQ(n.nextItemId(1), 3);
     EXPECT_EQ(n.nextItemId(0), 3);
     EXPECT_EQ(n.nextItemId(4), 6);
@@ -66,12 +76,9 @@ TEST(NewItemNumbers, theNextItemIdFillsTheFirstGapAfterItsStart) {
 
 #ifndef _WIN32
 TEST(NewItemNumbers, caseTwinsOfAnItemFileCountWithTheirOwnNumbers) {
-    ItemFolder f;
-    f.writeMsg("");
-    f.add("sword.pro", 1, 100);
-    f.add("SWORD.PRO", 2, 200);
-    f.add("Sword.Pro", 3, 400);
-    const FolderNumbers n = f.numbers();
+    const auto f =
+        ItemFolder::with({{"sword.pro", 1, 100}, {"SWORD.PRO", 2, 200}, {"Sword.Pro", 3, 400}});
+    const FolderNumbers n = f->numbers();
     EXPECT_EQ(n.nextItemId(1), 4);
     EXPECT_EQ(n.nextTextId("100"), "300");
     EXPECT_EQ(n.nextTextId("300"), "500");
