@@ -4,7 +4,7 @@
 #include "session/new_item.h"
 
 #include "browser/scan.h"
-#include "common/ascii.h"
+#include "common/commit_journal.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/numbers.h"
@@ -228,6 +228,8 @@ void EditSession::chooseNumbers(PreparedSave& p, bool keepFree) const {
 NewItem EditSession::createItem(const NewItemStart& start, const std::string& path) {
     if (!m_policy.writeTexts)
         throw Error("a new item needs the folder of pro_item.msg for its name and description");
+    // A commit that a killed writer left half done is finished before its numbers count.
+    recoverInterruptedCommits({path, m_paths.proItemMsg});
     PreparedSave p;
     p.kind = SaveKind::SaveAs;
     p.fresh = true;
