@@ -32,6 +32,7 @@ struct Verb {
 // Verbs, one per source file.
 extern const Verb kShowVerb;
 extern const Verb kSetVerb;
+extern const Verb kNewVerb;
 extern const Verb kLookupVerb;
 extern const Verb kListVerb;
 extern const Verb kSettingsVerb;

@@ -20,10 +20,10 @@ namespace zantor::cli {
 
 namespace {
 
-const std::array<const Verb*, 13> kVerbs{
-    &kShowVerb,        &kSetVerb,          &kLookupVerb,     &kListVerb, &kSettingsVerb,
-    &kCheckVerb,       &kExportVerb,       &kImportVerb,     &kDiffVerb, &kGitSetupVerb,
-    &kGitTextconvVerb, &kGitMergeItemVerb, &kGitMergeMsgVerb};
+const std::array<const Verb*, 14> kVerbs{
+    &kShowVerb,     &kSetVerb,         &kNewVerb,          &kLookupVerb,     &kListVerb,
+    &kSettingsVerb, &kCheckVerb,       &kExportVerb,       &kImportVerb,     &kDiffVerb,
+    &kGitSetupVerb, &kGitTextconvVerb, &kGitMergeItemVerb, &kGitMergeMsgVerb};
 
 void overview(std::ostream& out) {
     out << "Usage: zantor-cli VERB [ARGS...]\n\nVerbs:\n";

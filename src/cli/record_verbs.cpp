@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // show and set: an item file as the editor's controls show it, and a save through the
 // editing session that the editor's Save and Save As use.
+#include "browser/scan.h"
 #include "cli/cli.h"
 #include "common/error.h"
 #include "common/files.h"
@@ -10,6 +11,7 @@
 #include "record/item_file.h"
 #include "record/value_form.h"
 #include "session/edit_session.h"
+#include "session/new_item.h"
 #include "session/reference_names.h"
 #include "settings/settings.h"
 #include "texts/art.h"
@@ -18,6 +20,7 @@
 #include "texts/references.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -281,6 +284,75 @@ Work declareSet(CLI::App& app) {
     return [call](std::ostream& out, std::ostream& err) { return runSet(*call, out, err); };
 }
 
+struct NewCall {
+    std::string from;
+    std::string type;
+    std::string file;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    TextFolders dirs;
+};
+
+// The one item type named: --type takes the names that --types of the other verbs take.
+const ItemType& typeNamed(const std::string& name) {
+    const std::array<bool, 7> types = typesFromList(name);
+    const auto it = std::find(types.begin(), types.end(), true);
+    if (name.find(',') != std::string::npos || it == types.end())
+        throw Error("--type takes one item type, not '" + name + "'");
+    return *itemTypeByCode(static_cast<int>(it - types.begin()));
+}
+
+int runNew(const NewCall& call, std::ostream& out) {
+    requireFolders(call.dirs);
+    EditSession session;
+    session.setPaths(call.dirs.paths());
+    NewItemStart start;
+    // A folder for NEW.pro: the item gets the free name the editor would suggest there.
+    std::string file = call.file;
+    const bool intoFolder = isFolder(file);
+    if (call.type.empty()) {
+        about(call.from, [&] { session.open(call.from); });
+        start = session.copyOfOpenItem();
+        if (intoFolder)
+            file = joinPath(file, freeFileName(file, utf8Of(pathFromUtf8(call.from).filename())));
+    } else {
+        const ItemType& type = typeNamed(call.type);
+        const std::string folder = intoFolder ? file : folderOf(file);
+        const FolderNumbers numbers(folder, session.paths().proItemMsg);
+        start = blankItem(numbers.items(), type);
+        if (intoFolder)
+            file = joinPath(file, suggestedNameForType(folder, numbers, type));
+    }
+    if (call.name)
+        start.name = *call.name;
+    if (call.description)
+        start.description = *call.description;
+    const NewItem made = about(file, [&] { return session.createItem(start, file); });
+    nlohmann::ordered_json shown;
+    shown["file"] = made.path;
+    shown["itemID"] = made.itemId;
+    shown["textID"] = made.textId;
+    out << jsonText(shown, 2) << "\n";
+    return kDone;
+}
+
+Work declareNew(CLI::App& app) {
+    auto call = std::make_shared<NewCall>();
+    app.add_option("NEW.pro", call->file)->required();
+    CLI::Option* from = addValueOption(app, "--from", call->from);
+    addValueOption(app, "--type", call->type)->excludes(from);
+    addValueOption(app, "--msg-dir", call->dirs.msg)->required();
+    addReadOption(app, "--name", [call](const std::string& v) { call->name = v; });
+    addReadOption(app, "--desc", [call](const std::string& v) { call->description = v; });
+    return [call](std::ostream& out, std::ostream& err) {
+        if (call->from.empty() == call->type.empty()) {
+            err << "zantor-cli new: give --from ITEM.pro or --type TYPE (see --help)\n";
+            return kBadCall;
+        }
+        return runNew(*call, out);
+    };
+}
+
 } // namespace
 
 const Verb kShowVerb{
@@ -330,5 +402,29 @@ const Verb kSetVerb{
     "Nothing is written when a control or a number is not valid, when a list value\n"
     "is beyond what the field stores, or for iTypeList (Save never writes it).\n",
     declareSet};
+
+const Verb kNewVerb{
+    "new", "make a new item with the folder's next free item ID and text ID",
+    "Usage: zantor-cli new --from ITEM.pro NEW.pro --msg-dir DIR [--name TEXT] [--desc TEXT]\n"
+    "       zantor-cli new --type TYPE NEW.pro --msg-dir DIR [--name TEXT] [--desc TEXT]\n\n"
+    "Writes NEW.pro, a new item: with --from, a copy of ITEM.pro that keeps every field\n"
+    "but its numbers, with its name and description; with --type (weapon, armor, ammo,\n"
+    "drug, container, key, misc), a blank item of that type whose every field holds the\n"
+    "value most items of that type in the folder hold (zero when there are none), named\n"
+    "\"New TYPE\". --name and --desc give other texts (UTF-8, written as Windows-1252).\n\n"
+    "The item gets the first item ID after its start's that no item file of NEW.pro's\n"
+    "folder holds (case twins included), and the first text ID that Up in \"Text ID:\"\n"
+    "reaches whose name and description entries are both unused in the --msg-dir\n"
+    "folder's pro_item.msg and by the folder's items. The two entries are put into\n"
+    "pro_item.msg in id order when its entries are in id order, else at its end; the\n"
+    "rest of the file keeps its bytes. Both files are written together, both or\n"
+    "neither, under the folders' locks, where the numbers are looked at again: a new\n"
+    "item made by another writer at the same moment never gets the same numbers.\n"
+    "NEW.pro is never replaced: one that is there, in any letter case, is refused. When\n"
+    "NEW.pro is a folder, the item is written there under the next free name in the\n"
+    "pattern of ITEM.pro's name (WEAPON07.pro gives WEAPON08.pro), or with --type of\n"
+    "the name of the folder's item of that type with the highest item ID.\n\n"
+    "Prints one JSON object: \"file\" (the file written), \"itemID\" and \"textID\".\n",
+    declareNew};
 
 } // namespace zantor::cli

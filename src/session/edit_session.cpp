@@ -230,10 +230,10 @@ private:
             const EditSession::ItemTextsWrite& w = *prepared[i]->texts;
             if (withTexts == 1 && whole == BatchWrite::AllOrNothing)
                 t.single.emplace(t.lines, w.proItemMsg, w.textId, w.name, w.description,
-                                 w.remembered);
+                                 w.remembered, w.place);
             else
                 t.bytes = rewriteItemTexts(t.lines, w.proItemMsg, w.textId, w.name, w.description,
-                                           w.remembered);
+                                           w.remembered, w.place);
         };
         for (std::size_t i = 0; i < prepared.size(); ++i) {
             if (!prepared[i] || !prepared[i]->texts)
@@ -293,6 +293,22 @@ private:
         }
     }
 
+    // A new item's numbers, looked at again in the files as they are under the lock: a
+    // writer that made a new item meanwhile may have taken them.
+    static void renumber(const std::vector<EditSession*>& sessions, Prepared& prepared,
+                         BatchReport& report) {
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            if (!prepared[i] || !prepared[i]->fresh)
+                continue;
+            try {
+                sessions[i]->chooseNumbers(*prepared[i], true);
+            } catch (const std::exception& e) {
+                report.failed.emplace_back(i, e.what());
+                prepared[i].reset();
+            }
+        }
+    }
+
     // The files a commit writes, whose folders it locks.
     static std::vector<std::string> written(const Prepared& prepared) {
         std::vector<std::string> files;
@@ -310,6 +326,7 @@ private:
                               BatchWrite whole, BatchReport report) {
         const FolderLocks locks(written(prepared));
         catchUp(sessions, prepared, report);
+        renumber(sessions, prepared, report);
         if (whole == BatchWrite::EachItem)
             leaveOutUnwritable(sessions, prepared, report);
         Texts texts;
@@ -391,6 +408,10 @@ void EditSession::save(SaveKind kind, const RecordForm& form, const ItemTextsEdi
     std::vector<std::optional<PreparedSave>> p;
     p.emplace_back(prepare(kind, form, texts, path));
     BatchSave::commitOne(*this, p);
+}
+
+void EditSession::commitNew(std::vector<std::optional<PreparedSave>>& prepared) {
+    BatchSave::commitOne(*this, prepared);
 }
 
 BatchReport saveBatch(const std::vector<BatchItem>& items, BatchWrite whole) {

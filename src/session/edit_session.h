@@ -7,7 +7,9 @@
 #include "record/item_file.h"
 #include "record/item_record.h"
 #include "record/record_form.h"
+#include "session/new_item.h"
 #include "settings/settings.h"
+#include "texts/item_texts.h"
 #include "texts/line_buffer.h"
 
 #include <functional>
@@ -135,6 +137,23 @@ public:
     /// and as open(); the open item stays as it was then.
     void reopen(const std::string& path, const ItemRecord& read);
 
+    /// The open item as the start of a new one: its record as read or last saved, and its
+    /// name and description as pro_item.msg holds them now. Throws Error "Cannot open
+    /// file %s" when pro_item.msg cannot be read.
+    NewItemStart copyOfOpenItem() const;
+
+    /// Writes a new item to `path`, which must not be there in any letter case: `start`
+    /// with the first free item ID after its own and the first free text ID that Up
+    /// reaches from its own (see FolderNumbers: the folder of `path` and pro_item.msg),
+    /// its name and description entries put into pro_item.msg in id order, both files in
+    /// one commit. Under the folders' locks the numbers are looked at again in the files
+    /// as they are then, and moved on to the next free ones when another writer took
+    /// them meanwhile, so two new items never share them. Afterwards the new item is the
+    /// open one, saved. Throws Error, having written nothing, when the policy writes no
+    /// texts, the file is in the way, a text cannot be stored, no number is free, or as
+    /// Save As.
+    NewItem createItem(const NewItemStart& start, const std::string& path);
+
     /// The item folder listed with the filters of `request`, names looked up in this
     /// session's pro_item.msg when asked. See scanFolder.
     ScanResult
@@ -153,8 +172,9 @@ private:
         std::string proItemMsg;
         std::string textId; // as the field holds it
         std::string name;
-        std::string description; // line breaks of any kind
-        std::string remembered;  // the name last shown or written
+        std::string description;                  // line breaks of any kind
+        std::string remembered;                   // the name last shown or written
+        NewEntryPlace place = NewEntryPlace::End; // where name lines not there yet go
     };
     // A Save that passed every check and is ready to be written.
     struct PreparedSave {
@@ -164,6 +184,7 @@ private:
         SaveKind kind = SaveKind::Save;
         bool patch = false; // a bulk edit: the item file is written only when it changes
         std::vector<FieldChange> changes; // a bulk edit's fields, put again over a newer file
+        bool fresh = false; // a new item: its numbers are looked at again under the lock
     };
     /// Every check of Save: the fields, the texts, the file on disk. Writes nothing.
     PreparedSave prepare(SaveKind kind, const RecordForm& form, const ItemTextsEdit* texts,
@@ -179,6 +200,11 @@ private:
     }
     /// The session after `p` was written: its record, remembered name and version.
     void finish(PreparedSave& p);
+    /// A new item's item ID and text ID: the next free ones after the record's, or, with
+    /// `keepFree`, the record's own while they are still free. Refuses a target in the way.
+    void chooseNumbers(PreparedSave& p, bool keepFree) const;
+    /// The one commit of a new item (see createItem). Throws Error.
+    void commitNew(std::vector<std::optional<PreparedSave>>& prepared);
 
     SavePolicy m_policy;
     DerivedPaths m_paths;

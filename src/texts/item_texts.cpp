@@ -9,6 +9,7 @@
 #include "texts/message_diff.h"
 #include "texts/message_lookup.h"
 
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -139,6 +140,44 @@ std::size_t lastCharactersStart(std::string_view text, std::size_t count) {
     return start;
 }
 
+// The number an entry line begins with ("{250}{}{Rope}" gives 250), or none for a line
+// that is no entry of a numbered id (a comment, a description's further line).
+std::optional<std::int64_t> leadingNumber(std::string_view line) {
+    if (!line.starts_with('{'))
+        return std::nullopt;
+    const std::size_t close = line.find('}');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view id = line.substr(1, close - 1);
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
+    if (ec != std::errc() || end != id.data() + id.size())
+        return std::nullopt;
+    return value;
+}
+
+// The line before which a new entry of `id` keeps the file in id order: the first entry
+// of a higher id, when the entries' numbers never fall; none when they do (the file
+// keeps no order to keep) or when no entry is higher.
+std::optional<std::size_t> idOrderedPlace(const LineBuffer& lines, std::string_view id) {
+    const std::optional<std::int64_t> ours = leadingNumber("{" + std::string(id) + "}");
+    if (!ours)
+        return std::nullopt;
+    std::optional<std::size_t> place;
+    std::optional<std::int64_t> last;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::optional<std::int64_t> n = leadingNumber(lines.line(i));
+        if (!n)
+            continue;
+        if (last && *n < *last)
+            return std::nullopt;
+        last = n;
+        if (!place && *n > *ours)
+            place = i;
+    }
+    return place;
+}
+
 // The file before the rewrite: the loaded bytes themselves unless the lines were
 // edited before, in which case `copy` holds them.
 struct Before {
@@ -197,7 +236,8 @@ std::string lookupDescription(const std::string& proItemMsg, std::string_view te
 
 ItemTextsRewrite::ItemTextsRewrite(LineBuffer& lines, const std::string& proItemMsg,
                                    std::string_view textId, std::string_view name,
-                                   std::string_view description, std::string_view rememberedName)
+                                   std::string_view description, std::string_view rememberedName,
+                                   NewEntryPlace place)
     : m_state(std::make_unique<State>()) {
     State& st = *m_state;
     st.descId = descriptionId(textId);
@@ -214,7 +254,11 @@ ItemTextsRewrite::ItemTextsRewrite(LineBuffer& lines, const std::string& proItem
 
     const int oldName = lines.find(entryLine(textId, rememberedName));
     const std::string nameLine = entryLine(textId, name);
-    if (oldName < 0)
+    const std::optional<std::size_t> orderedAt =
+        place == NewEntryPlace::InIdOrder ? idOrderedPlace(lines, textId) : std::nullopt;
+    if (oldName < 0 && orderedAt)
+        lines.insert(static_cast<int>(*orderedAt), nameLine);
+    else if (oldName < 0)
         lines.append(nameLine);
     else
         lines.replace(static_cast<std::size_t>(oldName), 1, {nameLine});
@@ -310,8 +354,9 @@ FileWrite ItemTextsRewrite::write() const {
 
 std::string rewriteItemTexts(LineBuffer& lines, const std::string& proItemMsg,
                              std::string_view textId, std::string_view name,
-                             std::string_view description, std::string_view rememberedName) {
-    return ItemTextsRewrite(lines, proItemMsg, textId, name, description, rememberedName)
+                             std::string_view description, std::string_view rememberedName,
+                             NewEntryPlace place) {
+    return ItemTextsRewrite(lines, proItemMsg, textId, name, description, rememberedName, place)
         .checkedBytes();
 }
 

@@ -40,10 +40,17 @@ enum class EntryText { Name, Description };
 /// at most 32768)".
 void checkEntryText(std::string_view text, EntryText which);
 
+/// Where a name line that the file does not hold yet goes.
+enum class NewEntryPlace {
+    End,       // after the last line
+    InIdOrder, // before the first entry of a higher id when the file's entries are in id
+               // order (the entry lines' leading numbers never fall), else at the end
+};
+
 /// The new bytes of `pro_item.msg` with an item's name and description written, as
 /// Save writes them; `lines` holds the file's lines and is rewritten in place. The
 /// old name line ("{" + text id + "}{}{" + remembered name + "}", found ignoring case)
-/// is replaced where it stands, or the new one is appended; the description entry
+/// is replaced where it stands, or the new one is put where `place` says; the description entry
 /// goes right after the first line equal to the new name line, over several CR LF
 /// lines when the description has line breaks. The line that followed the name line
 /// is replaced only when it is the item's old description entry (it begins with
@@ -60,7 +67,8 @@ void checkEntryText(std::string_view text, EntryText which);
 /// in messages.
 std::string rewriteItemTexts(LineBuffer& lines, const std::string& proItemMsg,
                              std::string_view textId, std::string_view name,
-                             std::string_view description, std::string_view rememberedName);
+                             std::string_view description, std::string_view rememberedName,
+                             NewEntryPlace place = NewEntryPlace::End);
 
 /// An item's name and description written into `lines` as rewriteItemTexts writes
 /// them, with the check that rewriteItemTexts makes of the bytes the lines then give.
@@ -71,7 +79,7 @@ public:
     /// invalid text id, a "}" in the name or description), the lines then unchanged.
     ItemTextsRewrite(LineBuffer& lines, const std::string& proItemMsg, std::string_view textId,
                      std::string_view name, std::string_view description,
-                     std::string_view rememberedName);
+                     std::string_view rememberedName, NewEntryPlace place = NewEntryPlace::End);
     ItemTextsRewrite(ItemTextsRewrite&&) noexcept;
     ItemTextsRewrite& operator=(ItemTextsRewrite&&) noexcept;
     ~ItemTextsRewrite();

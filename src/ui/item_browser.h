@@ -60,6 +60,9 @@ public:
     /// True when the item list must be rebuilt (the folder changed or a rescan was asked).
     bool rescanNeeded() const { return m_rescanNeeded; }
 
+    /// Lists the folder again, as Refresh does: after a new item file was written there.
+    void listAgain() { rescan(); }
+
     /// Adds an entry to the item list's context menu; its shortcut works in the window.
     void addListAction(QAction* action);
     /// The Open button, which the window's Enter key clicks.

@@ -21,6 +21,7 @@
 #include "ui/game_text.h"
 #include "ui/item_browser.h"
 #include "ui/look.h"
+#include "ui/new_items.h"
 #include "ui/picture_pane.h"
 #include "ui/table_dialogs.h"
 #include "ui/window_form.h"
@@ -145,6 +146,7 @@ TmainWindow::TmainWindow(SettingsStore& store, UserDialogs& dialogs, QWidget* pa
         [this](Refresh what) { refreshAfterField(what); });
     connectHandlers();
     addFolderTableHooks();
+    buildNewItemHooks();
     setUpSafeEditing();
     FormCreate();
 }
@@ -606,8 +608,7 @@ void TmainWindow::saveButtonClick() {
 
 void TmainWindow::_saveAs() {
     const QString path = m_dialogs.chooseSaveFile(
-        this, m_browser->folder(), QString::fromStdString(m_session.openPath()),
-        {QStringLiteral("Item prototype files (*.pro)"), QStringLiteral("All files (*.*)")});
+        this, m_browser->folder(), QString::fromStdString(m_session.openPath()), itemFileFilters());
     if (path.isEmpty())
         return;
     // The dialog asks about the name as typed; a file that differs only in letter case

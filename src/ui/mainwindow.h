@@ -169,6 +169,12 @@ private:
     bool askToSaveBeforeOpening();
     /// Opens the item the browser asks for, after asking about unsaved changes.
     void openChosenItem(const std::string& path);
+    // "New item from this one" (Ctrl+N) and "New item" of a type in the item list's
+    // context menu: the item is written, then opened.
+    void buildNewItemHooks();
+    void newItemFromOpen();
+    void newItemOfType(const ItemType& type);
+    void openNewItem(const std::string& path);
     // "Check folder" in the item list's context menu and Ctrl+K.
     void buildCheckHooks();
     void showCheck();

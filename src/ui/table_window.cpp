@@ -8,6 +8,7 @@
 #include "table/csv.h"
 #include "table/table_csv.h"
 #include "ui/dialogs.h"
+#include "ui/new_items.h"
 #include "ui/table_dialogs.h"
 #include "ui/table_model.h"
 
@@ -309,6 +310,9 @@ TableWindow::TableWindow(const TableSource& source, SettingsStore& store, UserDi
     };
     viewAction(QStringLiteral("&Open in the editor\tEnter"), QKeySequence(),
                &TableWindow::openCurrentRow); // Enter: see eventFilter
+    viewAction(QStringLiteral("&New item from this row..."), QKeySequence(),
+               &TableWindow::newItemFromRow)
+        ->setObjectName(QStringLiteral("newItemFromRowAction"));
     viewAction(QStringLiteral("&Set selected cells..."), QKeySequence(Qt::CTRL | Qt::Key_Return),
                &TableWindow::fillSelection);
     viewAction(QStringLiteral("A&dd or multiply..."), QKeySequence(Qt::CTRL | Qt::Key_M),
@@ -635,6 +639,17 @@ void TableWindow::openCurrentRow() {
         return;
     const TableRow& row = m_table->row(static_cast<std::size_t>(current.row()));
     emit openRequested(joinPath(m_table->source().folder, row.fileName));
+}
+
+void TableWindow::newItemFromRow() {
+    const QModelIndex current = m_proxy->mapToSource(tableView->currentIndex());
+    if (!current.isValid())
+        throw Error("Choose the row of the item to make the new one from");
+    const TableRow& row = m_table->row(static_cast<std::size_t>(current.row()));
+    const std::string made = newItemFrom(m_dialogs, this, m_table->source().paths,
+                                         joinPath(m_table->source().folder, row.fileName));
+    if (!made.empty())
+        emit openRequested(made);
 }
 
 void TableWindow::fillSelection() {

@@ -95,6 +95,9 @@ private:
     /// Source indexes of the selected cells, in view order.
     QModelIndexList selectedCells() const;
     void openCurrentRow();
+    /// "New item from this row": a copy of the row's item file with free numbers, written
+    /// and then opened in the editor.
+    void newItemFromRow();
     /// The cell below the current one becomes current, as Enter moves in a spreadsheet.
     void moveCurrentDown();
     void fillSelection();

@@ -509,9 +509,9 @@ TEST(FolderTableFromEditor, ctrlTOpensTheFolderWithTheBrowsersFiltersAndARowOpen
     QTest::keyClick(named<QTableView>(*table, "tableView"), Qt::Key_Down);
     QTest::keyClick(named<QTableView>(*table, "tableView"), Qt::Key_Return);
     EXPECT_FALSE(u.main->openPath().empty());
-    // The check's entry and the table's share the item list's context menu.
+    // The check's entry, the table's and the new items' share the item list's context menu.
     const auto actions = u.control<QListWidget>("itemList")->actions();
-    EXPECT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions.size(), 4);
     EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](const QAction* a) {
         return a->text() == QStringLiteral("Show folder as &table");
     }));
