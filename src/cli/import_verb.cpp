@@ -18,6 +18,7 @@ struct ImportCall {
     std::string folder;
     std::string msgDir;
     std::string artDir;
+    TextEncoding encoding;
     bool dryRun = false;
     CsvImportOptions options;
 };
@@ -28,7 +29,7 @@ int runImport(const ImportCall& call, std::ostream& out, std::ostream& err) {
     TableSource source;
     source.all = true;
     source.folder = call.folder;
-    source.paths = tablePaths(call.msgDir, call.artDir);
+    source.paths = tablePaths(call.msgDir, call.artDir, call.encoding);
     FolderTable table = readTable(source);
     ImportPlan plan = planImport(
         table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
@@ -71,6 +72,7 @@ Work declareImport(CLI::App& app) {
     addValueOption(app, "--msg-dir", call->msgDir)->required();
     addValueOption(app, "--art-dir", call->artDir);
     app.add_flag("--dry-run", call->dryRun);
+    addEncodingOption(app, call->encoding);
     addReadOption(app, "--csv-encoding", [call](const std::string& name) {
         call->options.encoding = csvEncodingNamed(name);
     });
@@ -82,7 +84,7 @@ Work declareImport(CLI::App& app) {
 const Verb kImportVerb{
     "import", "put a CSV table back into a folder of item files",
     "Usage: zantor-cli import IN.csv --dir DIR --msg-dir FILES [--art-dir FILES] [--dry-run]\n"
-    "                         [--csv-encoding utf-8|windows-1252]\n\n"
+    "                         [--csv-encoding utf-8|windows-1252] [--encoding CP]\n\n"
     "Reads a table as 'export' writes it (columns in any order, any subset, headed by\n"
     "control names or the table's headers; file is required) and matches each row to\n"
     "an item file of DIR by its file column. The text is UTF-8 (a byte-order mark is\n"
@@ -104,7 +106,8 @@ const Verb kImportVerb{
     "name and description in one write of pro_item.msg, all files or none (an item\n"
     "file changed since it was read stops the whole import), and one line is printed\n"
     "per changed value (\"rifle02.pro: priceField 1100 -> 1250\"). --dry-run prints\n"
-    "those lines and writes nothing.\n",
+    "those lines and writes nothing.\n\n" ZANTOR_ENCODING_HELP
+    "--csv-encoding is the CSV file's own encoding.\n",
     declareImport};
 
 } // namespace zantor::cli
