@@ -83,6 +83,7 @@ void EditSession::prepareTexts(PreparedSave& p, const ItemTextsEdit* texts) {
         checkEntryText(texts->description, EntryText::Description);
         ItemTextsWrite& write = p.texts.emplace();
         write.proItemMsg = m_paths.proItemMsg;
+        write.codePage = m_paths.codePage;
         write.textId = texts->textId;
         const TextCodePage& page = TextCodePage::of(m_paths.codePage);
         write.name = page.encodeExactly(texts->name, "name");
@@ -232,10 +233,10 @@ private:
             const EditSession::ItemTextsWrite& w = *prepared[i]->texts;
             if (withTexts == 1 && whole == BatchWrite::AllOrNothing)
                 t.single.emplace(t.lines, w.proItemMsg, w.textId, w.name, w.description,
-                                 w.remembered);
+                                 w.remembered, w.codePage);
             else
                 t.bytes = rewriteItemTexts(t.lines, w.proItemMsg, w.textId, w.name, w.description,
-                                           w.remembered);
+                                           w.remembered, w.codePage);
         };
         for (std::size_t i = 0; i < prepared.size(); ++i) {
             if (!prepared[i] || !prepared[i]->texts)

@@ -60,6 +60,9 @@ public:
     /// True when the item list must be rebuilt (the folder changed or a rescan was asked).
     bool rescanNeeded() const { return m_rescanNeeded; }
 
+    /// Lists the folder again now (the names may read differently).
+    void rescan();
+
     /// Adds an entry to the item list's context menu; its shortcut works in the window.
     void addListAction(QAction* action);
     /// The Open button, which the window's Enter key clicks.
@@ -84,7 +87,6 @@ private:
 
     void folderChanged();
     void chooseFolder();
-    void rescan();
     void allFilterClicked();
     void startScan();
     void scanNow();

@@ -172,6 +172,9 @@ private:
     // "Check folder" in the item list's context menu and Ctrl+K.
     void buildCheckHooks();
     void showCheck();
+    void buildCodePageHooks();
+    void chooseCodePage();
+    void setCodePage(CodePage page);
 
     // Steps shared by several handlers.
     void recordDisplay();

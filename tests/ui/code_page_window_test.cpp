@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The code page of the text tables, chosen in its dialog from the main window.
+#include "settings/settings.h"
+#include "ui/code_page_dialog.h"
+#include "ui_world.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zantor;
+using namespace zantor::test;
+
+namespace {
+
+// "Żelazny nóż" as a Central European table holds it; read as Western it is "¯elazny nó¿".
+const char* const kKnife1250 = "\xAF"
+                               "elazny n\xF3\xBF";
+
+// Presses Ctrl+Shift+E in the main window and answers the dialog with the keys: Down
+// `steps` times in the list, then Enter.
+void chooseWithKeys(UiWorld& w, int steps) {
+    QTest::keyClick(w.main.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* dialog = w.main->findChild<CodePageDialog*>();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    auto* list = named<QComboBox>(*dialog, "codePageList");
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->accessibleName().isEmpty());
+    list->setFocus();
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+QStringList listed(UiWorld& w) {
+    QStringList texts;
+    auto* list = w.control<QListWidget>("itemList");
+    for (int i = 0; list && i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+TEST(CodePageWindow, theChosenCodePageRereadsTheNamesAndWritesTypedOnes) {
+    UiWorld w;
+    std::string table = readText(w.file("pro_item.msg"));
+    table.replace(table.find("Knife"), 5, kKnife1250);
+    w.dir.write("files/pro_item.msg", table);
+    w.show();
+    ASSERT_TRUE(w.main->openItemFile(w.item("weapon01.pro")));
+    auto* name = w.control<QLineEdit>("nameField");
+    EXPECT_EQ(name->text(), QString::fromUtf8("\u00AF"
+                                              "elazny n\u00F3\u00BF"));
+
+    // The list offers the Western code page first, the Central European one next.
+    chooseWithKeys(w, 1);
+    EXPECT_EQ(name->text(), QString::fromUtf8("\u017Belazny n\u00F3\u017C"));
+    EXPECT_TRUE(w.main->saved());
+    EXPECT_EQ(w.main->derivedPaths().codePage, CodePage::Windows1250);
+    EXPECT_EQ(readCodePage(*w.store), CodePage::Windows1250);
+    QTRY_VERIFY(listed(w).contains(QString::fromUtf8("\u017Belazny n\u00F3\u017C - weapon01.pro")));
+
+    // A name typed in the window is written in that code page; one it cannot hold is
+    // refused with the character and the code page named.
+    clearAndType(name, QString::fromUtf8("\u0141uk"));
+    click(w.control<QPushButton>("saveButton"));
+    EXPECT_TRUE(w.dialogs.errors.isEmpty()) << w.dialogs.errors.join("\n").toStdString();
+    EXPECT_NE(readText(w.file("pro_item.msg")).find("{100}{}{\xA3uk}"), std::string::npos);
+    clearAndType(name, QString::fromUtf8("\u041C\u0435\u0447"));
+    click(w.control<QPushButton>("saveButton"));
+    ASSERT_EQ(w.dialogs.errors.size(), 1);
+    EXPECT_EQ(w.dialogs.errors[0].toStdString(),
+              "The name holds characters that the text tables in Windows-1250 cannot store: "
+              "\u041C \u0435 \u0447");
+
+    // Cancelled (Escape), the dialog changes nothing.
+    QTest::keyClick(w.main.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* dialog = w.main->findChild<CodePageDialog*>();
+    ASSERT_TRUE(dialog);
+    QTest::keyClick(named<QComboBox>(*dialog, "codePageList"), Qt::Key_Down);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_EQ(w.main->derivedPaths().codePage, CodePage::Windows1250);
+}
+
+TEST(CodePageWindow, theStoredCodePageIsReadAtStart) {
+    UiWorld w;
+    writeCodePage(*w.store, CodePage::Windows1250);
+    std::string table = readText(w.file("pro_item.msg"));
+    table.replace(table.find("Knife"), 5, kKnife1250);
+    w.dir.write("files/pro_item.msg", table);
+    w.show();
+    ASSERT_TRUE(w.main->openItemFile(w.item("weapon01.pro")));
+    EXPECT_EQ(w.control<QLineEdit>("nameField")->text(),
+              QString::fromUtf8("\u017Belazny n\u00F3\u017C"));
+}
