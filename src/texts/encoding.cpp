@@ -229,6 +229,10 @@ TextCodePage::TextCodePage(CodePage page, const std::array<std::int32_t, 256>& c
         m_bytes.emplace_back(m_characters[b], static_cast<unsigned char>(b));
     }
     std::sort(m_bytes.begin(), m_bytes.end());
+    m_lowBytes.fill(-1);
+    for (const auto& [c, b] : m_bytes)
+        if (c < m_lowBytes.size())
+            m_lowBytes[c] = b;
     for (std::size_t b = 0; b < 256; ++b)
         m_folded[b] = simpleFold(m_characters[b]);
     for (std::size_t b = 0; b < 256; ++b) {
@@ -248,6 +252,8 @@ TextCodePage::TextCodePage(CodePage page, const std::array<std::int32_t, 256>& c
 }
 
 int TextCodePage::byteOf(char32_t c) const {
+    if (c < m_lowBytes.size())
+        return m_lowBytes[c];
     const auto at =
         std::lower_bound(m_bytes.begin(), m_bytes.end(), std::pair<char32_t, unsigned char>(c, 0));
     return at != m_bytes.end() && at->first == c ? at->second : -1;

@@ -61,6 +61,7 @@ private:
     CodePage m_page;
     std::array<char32_t, 256> m_characters{};
     std::vector<std::pair<char32_t, unsigned char>> m_bytes; // by character
+    std::array<std::int16_t, 256> m_lowBytes{}; // the byte of each character below U+0100
     std::array<char32_t, 256> m_folded{};
     std::array<SortLetters, 256> m_sortLetters{};
 };

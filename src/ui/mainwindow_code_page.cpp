@@ -3,6 +3,7 @@
 // menu and Ctrl+Shift+E open a small dialog; a new choice is stored and every name the
 // window shows is read again in it.
 #include "settings/settings.h"
+#include "texts/encoding.h"
 #include "ui/code_page_dialog.h"
 #include "ui/item_browser.h"
 #include "ui/mainwindow.h"

@@ -4,6 +4,7 @@
 #include "ui/code_page_dialog.h"
 #include "ui_world.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,12 +21,26 @@ namespace {
 const char* const kKnife1250 = "\xAF"
                                "elazny n\xF3\xBF";
 
+// Presses Ctrl+Shift+E in the main window: the dialog it opens, which has the keyboard
+// as on a desktop.
+CodePageDialog* openWithKeys(UiWorld& w) {
+    QApplication::setActiveWindow(w.main.get()); // the keys go to the main window
+    QTest::keyClick(w.main.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    CodePageDialog* dialog = nullptr; // one closed before may wait to be deleted
+    for (CodePageDialog* d : w.main->findChildren<CodePageDialog*>())
+        if (d->isVisible())
+            dialog = d;
+    EXPECT_TRUE(dialog) << "no dialog shown";
+    if (dialog)
+        QApplication::setActiveWindow(dialog);
+    return dialog;
+}
+
 // Presses Ctrl+Shift+E in the main window and answers the dialog with the keys: Down
 // `steps` times in the list, then Enter.
 void chooseWithKeys(UiWorld& w, int steps) {
-    QTest::keyClick(w.main.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-    auto* dialog = w.main->findChild<CodePageDialog*>();
-    ASSERT_TRUE(dialog && dialog->isVisible());
+    CodePageDialog* dialog = openWithKeys(w);
+    ASSERT_TRUE(dialog);
     auto* list = named<QComboBox>(*dialog, "codePageList");
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->accessibleName().isEmpty());
@@ -67,11 +82,14 @@ TEST(CodePageWindow, theChosenCodePageRereadsTheNamesAndWritesTypedOnes) {
 
     // A name typed in the window is written in that code page; one it cannot hold is
     // refused with the character and the code page named.
-    clearAndType(name, QString::fromUtf8("\u0141uk"));
+    // Letters beyond the keyboard's come in as an input method enters them.
+    clearAndType(name, QString());
+    commitText(name, QString::fromUtf8("\u0141uk"));
     click(w.control<QPushButton>("saveButton"));
     EXPECT_TRUE(w.dialogs.errors.isEmpty()) << w.dialogs.errors.join("\n").toStdString();
     EXPECT_NE(readText(w.file("pro_item.msg")).find("{100}{}{\xA3uk}"), std::string::npos);
-    clearAndType(name, QString::fromUtf8("\u041C\u0435\u0447"));
+    clearAndType(name, QString());
+    commitText(name, QString::fromUtf8("\u041C\u0435\u0447"));
     click(w.control<QPushButton>("saveButton"));
     ASSERT_EQ(w.dialogs.errors.size(), 1);
     EXPECT_EQ(w.dialogs.errors[0].toStdString(),
@@ -79,11 +97,11 @@ TEST(CodePageWindow, theChosenCodePageRereadsTheNamesAndWritesTypedOnes) {
               "\u041C \u0435 \u0447");
 
     // Cancelled (Escape), the dialog changes nothing.
-    QTest::keyClick(w.main.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-    auto* dialog = w.main->findChild<CodePageDialog*>();
+    CodePageDialog* dialog = openWithKeys(w);
     ASSERT_TRUE(dialog);
     QTest::keyClick(named<QComboBox>(*dialog, "codePageList"), Qt::Key_Down);
     QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(w.main->derivedPaths().codePage, CodePage::Windows1250);
 }
 
