@@ -98,6 +98,33 @@ TEST(CliEncoding, exportAndImportCarryTheTextsThroughTheCodePage) {
     EXPECT_EQ(w.snapshot(), before);
 }
 
+TEST(CliEncoding, aSingleByteCsvFileIsReadInTheTablesCodePageOrTheOneNamed) {
+    TableWorld w;
+    // "Łuk" as a spreadsheet saves it as "ANSI" on a Central European system.
+    const std::string ansi = w.dir.write("ansi.csv", "file,nameField\r\nweapon.pro,\xA3uk\r\n");
+    auto r = runCli({"import", ansi, "--dir", w.items(), "--msg-dir", w.files(), "--encoding",
+                     "windows-1250", "--dry-run"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("a file saved in Windows-1250 (\"ANSI\") must be read as Windows-1250 "
+                         "(--csv-encoding windows-1250)"),
+              std::string::npos)
+        << r.err;
+    for (const std::vector<std::string>& encodings :
+         {std::vector<std::string>{"--encoding", "1250", "--csv-encoding", "windows-1252"},
+          {"--encoding", "1250", "--csv-encoding", "cp1250"}}) {
+        std::vector<std::string> args{"import",    ansi,      "--dir",    w.items(),
+                                      "--msg-dir", w.files(), "--dry-run"};
+        args.insert(args.end(), encodings.begin(), encodings.end());
+        r = runCli(args);
+        ASSERT_EQ(r.status, encodings[3] == "cp1250" ? 0 : 1) << r.err;
+        if (r.status == 0)
+            EXPECT_NE(r.out.find("weapon.pro: nameField Rifle -> \u0141uk"), std::string::npos)
+                << r.out;
+        else // read as Western, 0xA3 is a pound sign, which the Central European page lacks
+            EXPECT_NE(r.err.find("cannot store: \u00A3"), std::string::npos) << r.err;
+    }
+}
+
 TEST(CliEncoding, anUnknownCodePageIsACallNotUnderstood) {
     TableWorld w;
     const std::vector<std::vector<std::string>> calls{
