@@ -50,7 +50,7 @@ enum class CsvEncoding { Utf8, Windows1252 };
 struct CsvImportOptions {
     CsvEncoding encoding = CsvEncoding::Utf8;
     /// The code page of a single-byte file; by default the one the table's texts are in.
-    std::optional<CodePage> singleByte;
+    std::optional<CodePage> singleByte = std::nullopt;
 };
 
 /// The options of the encoding named "utf-8" (or "utf8"), or of a single-byte code page

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The code page of the text tables: "Code page of texts..." in the item list's context
-// menu and Ctrl+Shift+E open a small dialog; a new choice is stored and every name the
-// window shows is read again in it.
+// The code page of the text tables: "Code page of texts..." in the window's context menu
+// (on the window itself, not on a control with a menu of its own) and Ctrl+Shift+E open
+// a small dialog; a new choice is stored and every name the window shows is read again
+// in it.
 #include "settings/settings.h"
 #include "texts/encoding.h"
 #include "ui/code_page_dialog.h"
@@ -9,6 +10,8 @@
 #include "ui/mainwindow.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 
 namespace zantor {
 
@@ -17,8 +20,16 @@ void TmainWindow::buildCodePageHooks() {
     action->setObjectName(QStringLiteral("codePageAction"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     action->setShortcutContext(Qt::WindowShortcut);
-    m_browser->addListAction(action);
+    addAction(action);
+    m_codePageAction = action;
     connect(action, &QAction::triggered, this, [this] { run([this] { chooseCodePage(); }); });
+}
+
+void TmainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mainContextMenu"));
+    menu.addAction(m_codePageAction);
+    menu.exec(event->globalPos());
 }
 
 void TmainWindow::chooseCodePage() {

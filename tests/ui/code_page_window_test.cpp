@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zantor;
@@ -115,4 +118,38 @@ TEST(CodePageWindow, theStoredCodePageIsReadAtStart) {
     ASSERT_TRUE(w.main->openItemFile(w.item("weapon01.pro")));
     EXPECT_EQ(w.control<QLineEdit>("nameField")->text(),
               QString::fromUtf8("\u017Belazny n\u00F3\u017C"));
+}
+
+TEST(CodePageWindow, theWindowsContextMenuOffersTheDialog) {
+    UiWorld w;
+    w.show();
+    // A right click on a caption of the window, which has no menu of its own.
+    auto* caption = w.main->findChild<QLabel*>();
+    ASSERT_TRUE(caption);
+    QStringList offered;
+    QTimer timer; // gone with the test, so it never fires in a later one
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            timer.start(0); // not shown yet
+            return;
+        }
+        for (const QAction* a : menu->actions())
+            offered << a->text();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer.start(0);
+    const QPoint at = caption->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, caption->mapToGlobal(at));
+    QApplication::sendEvent(caption, &event);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Code page of texts...")});
+    CodePageDialog* dialog = nullptr;
+    for (CodePageDialog* d : w.main->findChildren<CodePageDialog*>())
+        if (d->isVisible())
+            dialog = d;
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->chosen(), CodePage::Windows1252); // the current one
+    dialog->reject();
 }
