@@ -201,16 +201,19 @@ std::int32_t nextCodePoint(std::string_view s, std::size_t& i) {
 } // namespace
 
 const TextCodePage& TextCodePage::of(CodePage page) {
+    // The default without a lock: it is asked for most.
+    if (page == CodePage::Windows1252) {
+        static const TextCodePage western(page, windows1252Characters());
+        return western;
+    }
     // Immutable once built; kept for the life of the program, one per code page.
     static std::mutex mutex;
     static std::map<CodePage, std::unique_ptr<const TextCodePage>> built;
     const std::lock_guard lock(mutex);
     std::unique_ptr<const TextCodePage>& entry = built[page];
     if (!entry)
-        entry.reset(new TextCodePage(
-            page, page == CodePage::Windows1252
-                      ? windows1252Characters()
-                      : platform::codePageCharacters(static_cast<unsigned>(page))));
+        entry.reset(
+            new TextCodePage(page, platform::codePageCharacters(static_cast<unsigned>(page))));
     return *entry;
 }
 
