@@ -65,7 +65,8 @@ bool admits(const ScanRequest& request, int typeByte) {
     return request.all || request.types[static_cast<std::size_t>(typeByte)];
 }
 
-void sortEntries(std::vector<ListEntry>& entries) {
+void sortEntries(std::vector<ListEntry>& entries, CodePage page) {
+    const TextCodePage& texts = TextCodePage::of(page);
     struct Key {
         std::uint64_t head; // the key's 8 bytes after the prefix all keys share
         std::string key;
@@ -74,7 +75,7 @@ void sortEntries(std::vector<ListEntry>& entries) {
     std::vector<Key> keys;
     keys.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        keys.push_back({0, readerSortKey(entries[i].text), i});
+        keys.push_back({0, texts.readerSortKey(entries[i].text), i});
     std::size_t shared = keys.empty() ? 0 : keys.front().key.size();
     for (const Key& k : keys) {
         const std::string_view key = std::string_view(k.key).substr(0, shared);
@@ -118,16 +119,19 @@ ScanResult scanFolder(const ScanRequest& request,
         progress(0, names.size());
     result.entries.reserve(names.size());
     std::shared_ptr<const MessageSnapshot> messages; // one snapshot for the whole scan
+    const TextCodePage* texts = nullptr;
     unsigned char header[kScanHeaderSize];
     try {
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string& name = names[i];
             if (readScanHeader(*files, i, header) && admits(request, header[kTypeByteOffset])) {
                 if (request.withNames) {
-                    if (!messages)
+                    if (!messages) {
                         messages = currentMessages(request.proItemMsg);
+                        texts = &TextCodePage::of(request.codePage);
+                    }
                     const std::string id = std::to_string(readInt32(header, 4));
-                    std::string text = decodeWindows1252(messages->lookup(id));
+                    std::string text = texts->decode(messages->lookup(id));
                     text.append(" - ").append(name);
                     result.entries.push_back({std::move(text), name});
                 } else {
@@ -140,7 +144,7 @@ ScanResult scanFolder(const ScanRequest& request,
     } catch (const std::exception& e) {
         result.error = e.what();
     }
-    sortEntries(result.entries);
+    sortEntries(result.entries, request.codePage);
     return result;
 }
 

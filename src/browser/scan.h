@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/code_page.h"
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -15,11 +17,12 @@ inline constexpr std::size_t kScanHeaderSize = 56;
 
 // What a folder scan lists.
 struct ScanRequest {
-    std::string folder;          // the folder field's text
-    std::array<bool, 7> types{}; // ticked type filters, by type byte 0..6
-    bool all = false;            // "All": every type 0..6
-    bool withNames = false;      // "Show item names"
-    std::string proItemMsg;      // where the names are looked up
+    std::string folder;                   // the folder field's text
+    std::array<bool, 7> types{};          // ticked type filters, by type byte 0..6
+    bool all = false;                     // "All": every type 0..6
+    bool withNames = false;               // "Show item names"
+    std::string proItemMsg;               // where the names are looked up
+    CodePage codePage = kDefaultCodePage; // the code page the names are in
 };
 
 // One entry of the item list.
@@ -49,8 +52,8 @@ std::array<bool, 7> typesFromList(std::string_view list);
 bool admits(const ScanRequest& request, int typeByte);
 
 /// Orders entries as the item list keeps them: by text as a reader expects (see
-/// readerSortKey), then by the text's bytes.
-void sortEntries(std::vector<ListEntry>& entries);
+/// TextCodePage::readerSortKey in `page`), then by the text's bytes.
+void sortEntries(std::vector<ListEntry>& entries, CodePage page = kDefaultCodePage);
 
 /// Lists the item files (*.pro, any letter case) of a folder. A missing folder lists
 /// nothing; a folder path the system refuses (too long, no access) is an error.

@@ -464,7 +464,8 @@ private:
                 continue;
             const auto uses = t == &m_proItem ? std::span<const TextIdUse>(m_textIds)
                                               : std::span<const TextIdUse>();
-            for (Finding& f : checkMessageTable(t->name, t->text(), uses, &*t->messages)) {
+            for (Finding& f : checkMessageTable(t->name, t->text(), uses, &*t->messages,
+                                                m_request.paths.codePage)) {
                 f.path = t->path;
                 m_out.push_back(std::move(f));
             }

@@ -69,8 +69,10 @@ struct TextIdUse {
     std::string file;
 };
 /// `table`, when given, is a snapshot of the same bytes, so they are not indexed twice.
+/// Texts in the findings are read in `page`.
 std::vector<Finding> checkMessageTable(std::string_view name, std::string_view bytes,
                                        std::span<const TextIdUse> itemTexts = {},
-                                       const MessageSnapshot* table = nullptr);
+                                       const MessageSnapshot* table = nullptr,
+                                       CodePage page = kDefaultCodePage);
 
 } // namespace zantor

@@ -23,9 +23,10 @@ constexpr std::string_view kCrLf = "\r\n";
 
 class TableCheck {
 public:
-    TableCheck(std::string_view name, std::string_view bytes, std::vector<Finding>& out)
-        : m_name(name), m_bytes(bytes), m_text(bytes.substr(0, bytes.find(kEndOfFile))), m_out(out),
-          m_lines(m_text) {}
+    TableCheck(std::string_view name, std::string_view bytes, const TextCodePage& page,
+               std::vector<Finding>& out)
+        : m_name(name), m_page(page), m_bytes(bytes),
+          m_text(bytes.substr(0, bytes.find(kEndOfFile))), m_out(out), m_lines(m_text) {}
 
     void run(std::span<const TextIdUse> itemTexts, const MessageSnapshot* table) {
         groups();
@@ -93,13 +94,13 @@ private:
         bool empty() const { return ids.empty(); }
     };
 
-    static std::string idList(const Hidden& hidden) {
+    std::string idList(const Hidden& hidden) const {
         const auto& ids = hidden.ids;
         if (ids.empty())
             return "no entry";
         std::string s = ids.size() == 1 ? "the entry " : "the entries ";
         for (std::size_t i = 0; i < ids.size(); ++i)
-            s += (i ? ", " : "") + decodeWindows1252(ids[i]);
+            s += (i ? ", " : "") + m_page.decode(ids[i]);
         if (hidden.more > 0)
             s += " and " + std::to_string(hidden.more) + " more";
         return s;
@@ -117,7 +118,7 @@ private:
 
     std::string entryOf(std::size_t lineIndex) const {
         const auto id = leadingId(m_lines.line(lineIndex));
-        return id ? " of entry " + decodeWindows1252(*id) : std::string();
+        return id ? " of entry " + m_page.decode(*id) : std::string();
     }
 
     // The brace groups in the order the lookup meets them: a group that swallows the
@@ -175,7 +176,7 @@ private:
             if (closed == 3 && line.find('}', p) != std::string_view::npos && firstBraceFinding(i))
                 add("brace-in-text", i,
                     "\"}\" inside the text" + entryOf(i) + " ends it early: it reads \"" +
-                        decodeWindows1252(text) + "\"");
+                        m_page.decode(text) + "\"");
         }
     }
 
@@ -222,7 +223,7 @@ private:
         std::sort(later.begin(), later.end());
         for (const auto& [line, first] : later)
             add("duplicate-message-id", line,
-                "id " + decodeWindows1252(*entryId(line)) + " appears again; the entry on line " +
+                "id " + m_page.decode(*entryId(line)) + " appears again; the entry on line " +
                     std::to_string(first + 1) + " wins");
     }
 
@@ -263,19 +264,20 @@ private:
         const std::string nameLine = "{" + use.textId + "}{}{" + name + "}";
         const std::vector<std::size_t> candidates = entryLines(use.textId);
         const auto at = std::find_if(candidates.begin(), candidates.end(), [&](std::size_t i) {
-            return m_lines.line(i) == nameLine || equalIgnoringCase(m_lines.line(i), nameLine);
+            return m_lines.line(i) == nameLine ||
+                   m_page.equalIgnoringCase(m_lines.line(i), nameLine);
         });
         const auto save = [&] { return "Save of " + use.file; };
         if (at == candidates.end()) {
             add("write-back-differs", candidates.empty() ? 0 : candidates.front(),
                 "the name of text id " + use.textId + " is not the one line " +
-                    decodeWindows1252(nameLine) + ": " + save() + " would add it again");
+                    m_page.decode(nameLine) + ": " + save() + " would add it again");
             return;
         }
         const std::size_t i = *at;
         if (m_lines.line(i) != nameLine || m_lines.lineBreak(i) != kCrLf)
             add("write-back-differs", i,
-                save() + " would write this name line as " + decodeWindows1252(nameLine) +
+                save() + " would write this name line as " + m_page.decode(nameLine) +
                     " ended by CR LF");
         const std::string description = table.lookup(descId);
         std::vector<std::string_view> expected;
@@ -317,6 +319,7 @@ private:
     }
 
     std::string_view m_name;
+    const TextCodePage& m_page;
     std::string_view m_bytes;
     std::string_view m_text; // as far as the lookup reads
     std::vector<Finding>& m_out;
@@ -337,9 +340,9 @@ private:
 
 std::vector<Finding> checkMessageTable(std::string_view name, std::string_view bytes,
                                        std::span<const TextIdUse> itemTexts,
-                                       const MessageSnapshot* table) {
+                                       const MessageSnapshot* table, CodePage page) {
     std::vector<Finding> out;
-    TableCheck(name, bytes, out).run(itemTexts, table);
+    TableCheck(name, bytes, TextCodePage::of(page), out).run(itemTexts, table);
     std::stable_sort(out.begin(), out.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return out;

@@ -20,6 +20,7 @@ struct CheckCall {
     std::string folder;
     std::string msgDir;
     std::string artDir;
+    TextEncoding encoding;
     bool json = false;
     Severity failOn = Severity::Error;
 };
@@ -50,6 +51,7 @@ int runCheck(const CheckCall& call, std::ostream& out) {
     CheckRequest request;
     request.itemFolder = call.folder;
     request.paths.setTableFolders(call.msgDir, call.artDir);
+    request.paths.codePage = call.encoding.page();
     const std::vector<Finding> findings = checkFolder(request);
     if (call.json)
         printJson(findings, out);
@@ -67,6 +69,7 @@ Work declareCheck(CLI::App& app) {
     addValueOption(app, "--msg-dir", call->msgDir)->required();
     addValueOption(app, "--art-dir", call->artDir);
     app.add_flag("--json", call->json);
+    addEncodingOption(app, call->encoding);
     addReadOption(app, "--fail-on", [call](const std::string& name) {
         const auto s = severityByName(name);
         if (!s)
@@ -79,7 +82,7 @@ Work declareCheck(CLI::App& app) {
 std::string helpText() {
     std::string help =
         "Usage: zantor-cli check DIR --msg-dir FILES [--art-dir ART] [--json]\n"
-        "                        [--fail-on error|warning|note]\n\n"
+        "                        [--fail-on error|warning|note] [--encoding CP]\n\n"
         "Checks every item file of DIR against the text tables of FILES (pro_item.msg,\n"
         "proto.msg, stat.msg, pro_Crit.msg, pro_Misc.msg) and the art lists of ART\n"
         "(items.lst, inven.lst, critters.lst and their preview bitmaps; by default\n"
@@ -91,7 +94,7 @@ std::string helpText() {
         "\"control\" (the field concerned, \"\" for the whole file) and \"message\".\n\n"
         "Exit status: 1 when a finding at or above --fail-on (default error) is present or\n"
         "DIR, FILES or ART is not a folder, 2 for a call that is not understood, 0\n"
-        "otherwise.\n\nRules:\n";
+        "otherwise.\n\n" ZANTOR_ENCODING_HELP "\nRules:\n";
     for (const CheckRule& r : checkRules()) {
         std::string name(r.name);
         name.resize(std::max<std::size_t>(name.size() + 1, 26), ' ');

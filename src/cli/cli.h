@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/code_page.h"
 #include "common/error.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,24 @@ CLI::Option* addValueOption(CLI::App& app, const std::string& name, std::string&
 /// (throwing Error) makes the call one that is not understood.
 CLI::Option* addReadOption(CLI::App& app, const std::string& name,
                            std::function<void(const std::string&)> take);
+
+// The code page of the game's texts for a verb that reads or writes them.
+struct TextEncoding {
+    std::optional<CodePage> chosen; // by --encoding
+    /// The chosen code page, else the editor's setting: Windows-1252 when none is stored
+    /// or the settings cannot be read.
+    CodePage page() const;
+};
+
+/// Adds --encoding CP ("windows-1250", "cp1250", "1250"): an unknown code page makes the
+/// call one that is not understood, listing the supported ones.
+CLI::Option* addEncodingOption(CLI::App& app, TextEncoding& encoding);
+
+// What --encoding says in a verb's help, a literal so that the help texts take it in.
+#define ZANTOR_ENCODING_HELP                                                                       \
+    "--encoding CP names the code page of the game's text tables (windows-1250, cp1251,\n"         \
+    "1253, ...); by default the editor's setting, else windows-1252. A character that\n"           \
+    "code page cannot store is refused.\n"
 
 /// The message with the path it is about in front ("items/WEAPON01.pro: Invalid
 /// filename"), unless it names that path already.

@@ -19,6 +19,7 @@ struct DiffCall {
     CompareSide a;
     CompareSide b;
     std::string msgDir;
+    TextEncoding encoding;
     bool json = false;
 };
 
@@ -77,6 +78,7 @@ nlohmann::ordered_json jsonOf(const Comparison& c) {
 int runDiff(DiffCall call, std::ostream& out, std::ostream& err) {
     if (!call.msgDir.empty())
         call.a.msgFolder = call.b.msgFolder = call.msgDir;
+    call.a.codePage = call.b.codePage = call.encoding.page();
     Comparison c;
     try {
         c = compare(call.a, call.b);
@@ -104,6 +106,7 @@ Work declareDiff(CLI::App& app) {
     addValueOption(app, "--msg-dir-a", call->a.msgFolder)->excludes(both);
     addValueOption(app, "--msg-dir-b", call->b.msgFolder)->excludes(both);
     app.add_flag("--json", call->json);
+    addEncodingOption(app, call->encoding);
     return [call](std::ostream& out, std::ostream& err) { return runDiff(*call, out, err); };
 }
 
@@ -111,7 +114,8 @@ Work declareDiff(CLI::App& app) {
 
 const Verb kDiffVerb{
     "diff", "compare two item files or two folders of them, field by field",
-    "Usage: zantor-cli diff A B [--msg-dir DIR | --msg-dir-a DIR --msg-dir-b DIR] [--json]\n\n"
+    "Usage: zantor-cli diff A B [--msg-dir DIR | --msg-dir-a DIR --msg-dir-b DIR] [--json]\n"
+    "                           [--encoding CP]\n\n"
     "Compares two item files, or two folders of item files paired by file name without\n"
     "regard to letter case. Each field that differs is printed with the form's label and\n"
     "its value on each side (\"Price: 40 \u2192 66\"), a number with the name behind it where\n"
@@ -122,7 +126,9 @@ const Verb kDiffVerb{
     "                    the names behind numbers)\n"
     "  --msg-dir-a DIR   the text tables of A alone; --msg-dir-b of B. Names and\n"
     "                    descriptions are compared when both sides have tables.\n"
-    "  --json            print the comparison as JSON\n\n"
+    "  --json            print the comparison as JSON\n"
+    "  --encoding CP     the code page of both sides' text tables (windows-1250,\n"
+    "                    cp1251, 1253, ...); by default the editor's setting\n\n"
     "Exit status: 0 the same, 1 different, 2 trouble (a file that cannot be read, a\n"
     "call not understood).\n",
     declareDiff};

@@ -18,6 +18,7 @@ struct ExportCall {
     TableSource source;
     std::string msgDir;
     std::string artDir;
+    TextEncoding encoding;
     std::string output;
     std::string base;
     std::vector<int> columns;
@@ -29,7 +30,7 @@ int runExport(const ExportCall& call, std::ostream& out) {
     requireTableFolders(source.folder, call.msgDir, call.artDir);
     if (!call.base.empty())
         requireFolderArgument(call.base);
-    source.paths = tablePaths(call.msgDir, call.artDir);
+    source.paths = tablePaths(call.msgDir, call.artDir, call.encoding);
     const FolderTable table = readTable(source);
     std::vector<int> columns = call.columns;
     if (columns.empty()) {
@@ -58,6 +59,7 @@ Work declareExport(CLI::App& app) {
     app.add_option("DIR", call->source.folder)->required();
     addValueOption(app, "--msg-dir", call->msgDir)->required();
     addValueOption(app, "--art-dir", call->artDir);
+    addEncodingOption(app, call->encoding);
     addReadOption(app, "--types",
                   [call](const std::string& list) { call->source.types = typesFromList(list); });
     addReadOption(app, "--columns",
@@ -83,7 +85,7 @@ const Verb kExportVerb{
     "Usage: zantor-cli export DIR --msg-dir FILES [--art-dir FILES]\n"
     "                         [--types weapon,armor,...] [--columns c1,c2,...]\n"
     "                         [--headers keys|labels] [--no-bom] [-o OUT.csv]\n"
-    "                         [--base BASE_DIR]\n\n"
+    "                         [--base BASE_DIR] [--encoding CP]\n\n"
     "Writes the items of DIR as CSV (RFC 4180, UTF-8, CR LF): a header row of column\n"
     "names, then one row per item file in the item browser's order of file names. The\n"
     "text starts with a UTF-8 byte-order mark, so that a spreadsheet reads it as\n"
@@ -103,7 +105,7 @@ const Verb kExportVerb{
     "--base BASE_DIR makes a change list against the items of the same file names in\n"
     "BASE_DIR: after file, a column base says \"new\" for an item BASE_DIR lacks and\n"
     "\"changed\" for one that differs from it; after every other column, its header\n"
-    "followed by .base holds the base's value where the item's differs.\n",
+    "followed by .base holds the base's value where the item's differs.\n\n" ZANTOR_ENCODING_HELP,
     declareExport};
 
 } // namespace zantor::cli

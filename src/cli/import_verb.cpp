@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // import: a CSV table back into a folder of items, checked whole before any write.
 #include "cli/table_options.h"
+#include "common/ascii.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "table/csv.h"
@@ -18,6 +19,7 @@ struct ImportCall {
     std::string folder;
     std::string msgDir;
     std::string artDir;
+    TextEncoding encoding;
     bool dryRun = false;
     CsvImportOptions options;
 };
@@ -28,13 +30,14 @@ int runImport(const ImportCall& call, std::ostream& out, std::ostream& err) {
     TableSource source;
     source.all = true;
     source.folder = call.folder;
-    source.paths = tablePaths(call.msgDir, call.artDir);
+    source.paths = tablePaths(call.msgDir, call.artDir, call.encoding);
     FolderTable table = readTable(source);
     ImportPlan plan = planImport(
         table, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
         call.options);
     if (plan.notUtf8)
-        plan.problems.front().message += " (--csv-encoding windows-1252)";
+        plan.problems.front().message +=
+            " (--csv-encoding " + asciiLowered(codePageName(table.texts().codePage().page())) + ")";
     if (!plan.ok()) {
         err << "zantor-cli import: " << call.input << ": nothing was written; "
             << plan.problemCount() << (plan.problemCount() == 1 ? " problem:\n" : " problems:\n");
@@ -71,9 +74,9 @@ Work declareImport(CLI::App& app) {
     addValueOption(app, "--msg-dir", call->msgDir)->required();
     addValueOption(app, "--art-dir", call->artDir);
     app.add_flag("--dry-run", call->dryRun);
-    addReadOption(app, "--csv-encoding", [call](const std::string& name) {
-        call->options.encoding = csvEncodingNamed(name);
-    });
+    addEncodingOption(app, call->encoding);
+    addReadOption(app, "--csv-encoding",
+                  [call](const std::string& name) { call->options = csvEncodingNamed(name); });
     return [call](std::ostream& out, std::ostream& err) { return runImport(*call, out, err); };
 }
 
@@ -82,12 +85,13 @@ Work declareImport(CLI::App& app) {
 const Verb kImportVerb{
     "import", "put a CSV table back into a folder of item files",
     "Usage: zantor-cli import IN.csv --dir DIR --msg-dir FILES [--art-dir FILES] [--dry-run]\n"
-    "                         [--csv-encoding utf-8|windows-1252]\n\n"
+    "                         [--csv-encoding utf-8|CP] [--encoding CP]\n\n"
     "Reads a table as 'export' writes it (columns in any order, any subset, headed by\n"
     "control names or the table's headers; file is required) and matches each row to\n"
     "an item file of DIR by its file column. The text is UTF-8 (a byte-order mark is\n"
-    "passed over); --csv-encoding windows-1252 reads a file a spreadsheet saved in\n"
-    "that code page. A cell that looks like UTF-8 read as Windows-1252 and saved\n"
+    "passed over); --csv-encoding windows-1252 (or another code page: cp1250, 1251)\n"
+    "reads a file a spreadsheet saved in that code page. A cell that looks like UTF-8 read as "
+    "Windows-1252 and saved\n"
     "again is refused. Cells may be separated by , ; or tab, as the header\n"
     "line shows; the first line printed says which. A number cell written as \"55.0\"\n"
     "or with spaces around it is taken as 55; a changed name or description that now\n"
@@ -104,7 +108,8 @@ const Verb kImportVerb{
     "name and description in one write of pro_item.msg, all files or none (an item\n"
     "file changed since it was read stops the whole import), and one line is printed\n"
     "per changed value (\"rifle02.pro: priceField 1100 -> 1250\"). --dry-run prints\n"
-    "those lines and writes nothing.\n",
+    "those lines and writes nothing.\n\n" ZANTOR_ENCODING_HELP
+    "--csv-encoding is the CSV file's own encoding.\n",
     declareImport};
 
 } // namespace zantor::cli

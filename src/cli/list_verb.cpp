@@ -17,6 +17,7 @@ namespace {
 struct ListCall {
     ScanRequest request;
     DerivedPaths paths;
+    TextEncoding encoding;
 };
 
 int runList(const ListCall& call, std::ostream& out, std::ostream& err) {
@@ -25,7 +26,9 @@ int runList(const ListCall& call, std::ostream& out, std::ostream& err) {
     if (request.withNames) // read here, so that an error in it names it
         about(call.paths.proItemMsg, [&] { currentMessages(call.paths.proItemMsg); });
     EditSession session;
-    session.setPaths(call.paths);
+    DerivedPaths paths = call.paths;
+    paths.codePage = call.encoding.page();
+    session.setPaths(paths);
     const ScanResult result = session.scan(request);
     for (const auto& e : result.entries)
         out << escapedControls(e.text) << "\n";
@@ -40,10 +43,11 @@ Work declareList(CLI::App& app) {
     auto call = std::make_shared<ListCall>();
     call->request.types.fill(true);
     app.add_option("DIR", call->request.folder)->required();
-    addReadOption(app, "--msg", [call](const std::string& file) {
+    CLI::Option* msg = addReadOption(app, "--msg", [call](const std::string& file) {
         call->request.withNames = true;
         call->paths.proItemMsg = file;
     });
+    addEncodingOption(app, call->encoding)->needs(msg);
     addReadOption(app, "--types",
                   [call](const std::string& list) { call->request.types = typesFromList(list); });
     return [call](std::ostream& out, std::ostream& err) { return runList(*call, out, err); };
@@ -53,14 +57,14 @@ Work declareList(CLI::App& app) {
 
 const Verb kListVerb{
     "list", "list a folder's item files as the item browser does",
-    "Usage: zantor-cli list DIR [--msg FILE] [--types weapon,armor,ammo,drug,container,key,misc]\n"
-    "\n"
+    "Usage: zantor-cli list DIR [--msg FILE [--encoding CP]]\n"
+    "                           [--types weapon,armor,ammo,drug,container,key,misc]\n\n"
     "Prints the entries the item browser lists for DIR, in the list's order, one per\n"
     "line. With --msg each entry is the item's name from FILE (usually pro_item.msg),\n"
     "\" - \" and the file name; without it the file name alone. --types lists only the\n"
     "named item types (all seven by default). A file that cannot be read stops the\n"
     "listing: the entries before it are printed and the exit status is 1. A DIR that\n"
-    "is not a folder is an error.\n",
+    "is not a folder is an error.\n" ZANTOR_ENCODING_HELP,
     declareList};
 
 } // namespace zantor::cli

@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/files.h"
 #include "common/system.h"
+#include "settings/settings.h"
 #include "texts/message_cache.h"
 
 #include <algorithm>
@@ -104,6 +105,22 @@ CLI::Option* addReadOption(CLI::App& app, const std::string& name,
                 throw CLI::ValidationError(name, e.what());
             }
         });
+}
+
+CodePage TextEncoding::page() const {
+    if (chosen)
+        return *chosen;
+    try {
+        return readCodePage(*openUserSettingsStore());
+    } catch (const std::exception&) {
+        return kDefaultCodePage; // a script runs without the editor's settings too
+    }
+}
+
+CLI::Option* addEncodingOption(CLI::App& app, TextEncoding& encoding) {
+    return addReadOption(app, "--encoding", [&encoding](const std::string& name) {
+        encoding.chosen = parseCodePage(name);
+    });
 }
 
 std::string aboutPath(std::string_view path, std::string_view message) {

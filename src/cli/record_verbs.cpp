@@ -37,10 +37,12 @@ namespace {
 struct TextFolders {
     std::string msg;
     std::string art;
+    TextEncoding encoding;
     bool given() const { return !msg.empty(); }
     /// The files' paths, formed from the folders as the editor forms them.
     DerivedPaths paths() const {
         DerivedPaths p;
+        p.codePage = encoding.page();
         p.setMsgFolder(msg);
         p.setItemsLstFolder(art);
         p.setInvenLstFolder(art);
@@ -97,9 +99,10 @@ using Names = std::vector<std::pair<std::string_view, std::string>>;
 // from the fields' final values (the editor ends with the same texts).
 Names shownNames(const Shown& s) {
     Names names;
+    const TextCodePage& page = TextCodePage::of(s.paths.codePage);
     const auto add = [&](const Field& f) {
         lookUpReferences(f.after, s.form, s.paths, [&](const ShownReference& r) {
-            names.emplace_back(r.control, r.isPicture ? r.text : decodeWindows1252(r.text));
+            names.emplace_back(r.control, r.isPicture ? r.text : page.decode(r.text));
         });
     };
     for (const auto& f : commonFields())
@@ -186,6 +189,7 @@ Work declareShow(CLI::App& app) {
     app.add_option("FILE.pro", *file)->required();
     CLI::Option* msg = addValueOption(app, "--msg-dir", dirs->msg);
     addValueOption(app, "--art-dir", dirs->art)->needs(msg);
+    addEncodingOption(app, dirs->encoding)->needs(msg);
     return [file, dirs](std::ostream& out, std::ostream&) { return runShow(*file, *dirs, out); };
 }
 
@@ -278,7 +282,8 @@ Work declareSet(CLI::App& app) {
             "", "CONTROL=VALUE"));
     addValueOption(app, "--save-as", call->saveAs);
     app.add_flag("--force", call->force);
-    addValueOption(app, "--msg-dir", call->dirs.msg);
+    CLI::Option* msg = addValueOption(app, "--msg-dir", call->dirs.msg);
+    addEncodingOption(app, call->dirs.encoding)->needs(msg);
     addReadOption(app, "--if-unchanged",
                   [call](const std::string& hash) { call->ifUnchanged = hash; });
     return [call](std::ostream& out, std::ostream& err) { return runSet(*call, out, err); };
@@ -342,6 +347,7 @@ Work declareNew(CLI::App& app) {
     CLI::Option* from = addValueOption(app, "--from", call->from);
     addValueOption(app, "--type", call->type)->excludes(from);
     addValueOption(app, "--msg-dir", call->dirs.msg)->required();
+    addEncodingOption(app, call->dirs.encoding);
     addReadOption(app, "--name", [call](const std::string& v) { call->name = v; });
     addReadOption(app, "--desc", [call](const std::string& v) { call->description = v; });
     return [call](std::ostream& out, std::ostream& err) {
@@ -357,7 +363,7 @@ Work declareNew(CLI::App& app) {
 
 const Verb kShowVerb{
     "show", "print an item file's fields as the editor shows them (JSON)",
-    "Usage: zantor-cli show FILE.pro [--msg-dir DIR [--art-dir DIR]]\n\n"
+    "Usage: zantor-cli show FILE.pro [--msg-dir DIR [--art-dir DIR] [--encoding CP]]\n\n"
     "Prints one JSON object: \"type\" (the item type name),\n"
     "\"fields\" (every control the item's type shows, keyed by control name: an edit\n"
     "as its text, a list as its position, -1 when a fixed list has no entry for the\n"
@@ -373,13 +379,13 @@ const Verb kShowVerb{
     "picture file shown for the items.lst and inven.lst entry (the preview bitmap, or\n"
     "Files/noArt.bmp under the current folder). The message files are read from the\n"
     "--msg-dir folder and the lists and previews from the --art-dir folder, by default\n"
-    "the same. Texts are decoded from Windows-1252. A file that cannot be read is an\n"
-    "error.\n",
+    "the same. A file that cannot be read is an error.\n" ZANTOR_ENCODING_HELP,
     declareShow};
 
 const Verb kSetVerb{
     "set", "change fields of an item file and save it as the editor does",
-    "Usage: zantor-cli set FILE.pro [--save-as OUT.pro [--force]] [--msg-dir DIR]\n"
+    "Usage: zantor-cli set FILE.pro [--save-as OUT.pro [--force]] [--msg-dir DIR\n"
+    "                      [--encoding CP]]\n"
     "                      [--if-unchanged HASH] CONTROL=VALUE...\n\n"
     "Changes the named fields of the item (a list takes a position, as 'show' prints\n"
     "it) and writes those fields' bytes alone: every other byte of the file, the\n"
@@ -392,7 +398,7 @@ const Verb kSetVerb{
     "case, is replaced only with --force.\n\n"
     "With --msg-dir, the item's name and description are written into the folder's\n"
     "pro_item.msg under the text id when nameField=TEXT, descField=TEXT (UTF-8, written\n"
-    "as Windows-1252; a description may hold line breaks) or a new textIDfield is\n"
+    "in the code page of the tables; a description may hold line breaks) or a new textIDfield is\n"
     "given: a new text id brings that entry's texts, typed ones take their place. The\n"
     "old name line is found by the name the item shows. Without --msg-dir,\n"
     "pro_item.msg is not touched.\n"
@@ -400,18 +406,22 @@ const Verb kSetVerb{
     "and the exit status is 1 when FILE.pro no longer has that hash: another program\n"
     "changed, replaced or removed it since it was read.\n"
     "Nothing is written when a control or a number is not valid, when a list value\n"
-    "is beyond what the field stores, or for iTypeList (Save never writes it).\n",
+    "is beyond what the field stores, or for iTypeList (Save never writes "
+    "it).\n" ZANTOR_ENCODING_HELP,
     declareSet};
 
 const Verb kNewVerb{
     "new", "make a new item with the folder's next free item ID and text ID",
     "Usage: zantor-cli new --from ITEM.pro NEW.pro --msg-dir DIR [--name TEXT] [--desc TEXT]\n"
-    "       zantor-cli new --type TYPE NEW.pro --msg-dir DIR [--name TEXT] [--desc TEXT]\n\n"
+    "                      [--encoding CP]\n"
+    "       zantor-cli new --type TYPE NEW.pro --msg-dir DIR [--name TEXT] [--desc TEXT]\n"
+    "                      [--encoding CP]\n\n"
     "Writes NEW.pro, a new item: with --from, a copy of ITEM.pro that keeps every field\n"
     "but its numbers, with its name and description; with --type (weapon, armor, ammo,\n"
     "drug, container, key, misc), a blank item of that type whose every field holds the\n"
     "value most items of that type in the folder hold (zero when there are none), named\n"
-    "\"New TYPE\". --name and --desc give other texts (UTF-8, written as Windows-1252).\n\n"
+    "\"New TYPE\". --name and --desc give other texts (UTF-8, written in the tables' code\n"
+    "page: --encoding, else the editor's setting, else Windows-1252).\n\n"
     "The item gets the first item ID after its start's that no item file of NEW.pro's\n"
     "folder holds (case twins included), and the first text ID that Up in \"Text ID:\"\n"
     "reaches whose name and description entries are both unused in the --msg-dir\n"

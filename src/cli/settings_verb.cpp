@@ -67,6 +67,7 @@ void printValues(std::ostream& out, SettingsStore& store, std::string_view cwd) 
         printValue(out, store, v.name, v.defaultValue);
     for (const auto& v : kFolderValues)
         printValue(out, store, v.readName, defaultFolder(cwd));
+    printValue(out, store, kCodePageValue, std::string(codePageName(kDefaultCodePage)));
     printValue(out, store, kItemFolderValue, defaultItemFolder(cwd));
 }
 
@@ -93,6 +94,9 @@ void printPaths(std::ostream& out, SettingsStore& store, std::string_view cwd) {
     };
     for (const auto& [name, path] : rows)
         out << "  " << std::left << std::setw(18) << name << jsonString(*path) << "\n";
+    // Not a path, but formed with them: what the tables are read in.
+    out << "  " << std::left << std::setw(18) << "text code page" << codePageName(paths.codePage)
+        << "\n";
 }
 
 // `storeRoot` is empty for the editor's own store.

@@ -5,9 +5,11 @@
 
 namespace zantor::cli {
 
-DerivedPaths tablePaths(const std::string& msgDir, const std::string& artDir) {
+DerivedPaths tablePaths(const std::string& msgDir, const std::string& artDir,
+                        const TextEncoding& encoding) {
     DerivedPaths p;
     p.setTableFolders(msgDir, artDir);
+    p.codePage = encoding.page();
     return p;
 }
 

@@ -7,8 +7,10 @@
 namespace zantor::cli {
 
 /// The paths of the message files and art lists under the given folders, as the
-/// editor forms them (the art lists from the message folder when `artDir` is empty).
-DerivedPaths tablePaths(const std::string& msgDir, const std::string& artDir);
+/// editor forms them (the art lists from the message folder when `artDir` is empty),
+/// with the texts in the code page `encoding` gives.
+DerivedPaths tablePaths(const std::string& msgDir, const std::string& artDir,
+                        const TextEncoding& encoding);
 
 /// Fails naming the first of the folders that is not there (`artDir` may be empty).
 void requireTableFolders(const std::string& folder, const std::string& msgDir,

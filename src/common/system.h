@@ -4,6 +4,7 @@
 // What the core asks of the operating system beyond the standard library. Each system
 // has its own implementation in a folder of its own beside this header.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -82,6 +83,11 @@ int runProgram(const std::vector<std::string>& argv);
 /// splits it back out whole.
 std::wstring commandLineArgument(const std::wstring& arg);
 #endif
+
+/// The character of each byte in the single-byte code page of that number (1250 for
+/// Windows-1250), from the system's own conversion; -1 for a byte the code page leaves
+/// undefined. Throws Error when the system cannot convert that code page.
+std::array<std::int32_t, 256> codePageCharacters(unsigned number);
 
 /// Lets the standard output and error streams carry the program's bytes unchanged (no
 /// line-end translation) and a console show them as UTF-8.

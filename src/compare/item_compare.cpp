@@ -96,6 +96,7 @@ TableTexts textsOf(const CompareSide& side) {
         return TableTexts::fixedListsOnly();
     DerivedPaths paths;
     paths.setTableFolders(side.msgFolder);
+    paths.codePage = side.codePage;
     try {
         return TableTexts(paths);
     } catch (const Error& e) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/code_page.h"
+
 // Two versions of item files side by side: field by field as the form shows them, and the
 // bytes that no field shows. What `zantor-cli diff` prints and what the version control
 // set-up shows and merges.
@@ -63,6 +65,7 @@ ItemDifference compareItems(const LoadedItem& a, const LoadedItem& b, const Tabl
 struct CompareSide {
     std::string path;
     std::string msgFolder;
+    CodePage codePage = kDefaultCodePage; // of the text tables
 };
 
 // Two items paired by file name, and what differs between them.

@@ -83,9 +83,11 @@ void EditSession::prepareTexts(PreparedSave& p, const ItemTextsEdit* texts) {
         checkEntryText(texts->description, EntryText::Description);
         ItemTextsWrite& write = p.texts.emplace();
         write.proItemMsg = m_paths.proItemMsg;
+        write.codePage = m_paths.codePage;
         write.textId = texts->textId;
-        write.name = encodeWindows1252Exactly(texts->name, "name");
-        write.description = encodeWindows1252Exactly(texts->description, "description");
+        const TextCodePage& page = TextCodePage::of(m_paths.codePage);
+        write.name = page.encodeExactly(texts->name, "name");
+        write.description = page.encodeExactly(texts->description, "description");
         write.remembered = m_rememberedName;
     }
     // Nothing another program wrote since the item was read is written over unseen; a
@@ -103,8 +105,9 @@ std::optional<ItemTextsEdit> EditSession::textsOf(const ItemPatch& patch,
     // A new text id brings that entry's texts, as in the form; typed texts take their place.
     ItemTextsEdit t;
     t.textId = newId;
+    const TextCodePage& page = TextCodePage::of(m_paths.codePage);
     lookUpNames(Refresh::NameAndDescription, newId, -1, m_paths, [&](const ShownReference& r) {
-        (r.control == ctl::nameField ? t.name : t.description) = decodeWindows1252(r.text);
+        (r.control == ctl::nameField ? t.name : t.description) = page.decode(r.text);
     });
     if (patch.name)
         t.name = *patch.name;
@@ -230,10 +233,10 @@ private:
             const EditSession::ItemTextsWrite& w = *prepared[i]->texts;
             if (withTexts == 1 && whole == BatchWrite::AllOrNothing)
                 t.single.emplace(t.lines, w.proItemMsg, w.textId, w.name, w.description,
-                                 w.remembered, w.place);
+                                 w.remembered, w.codePage, w.place);
             else
                 t.bytes = rewriteItemTexts(t.lines, w.proItemMsg, w.textId, w.name, w.description,
-                                           w.remembered, w.place);
+                                           w.remembered, w.codePage, w.place);
         };
         for (std::size_t i = 0; i < prepared.size(); ++i) {
             if (!prepared[i] || !prepared[i]->texts)
@@ -422,6 +425,7 @@ ScanResult
 EditSession::scan(ScanRequest request,
                   const std::function<void(std::size_t done, std::size_t total)>& progress) const {
     request.proItemMsg = m_paths.proItemMsg;
+    request.codePage = m_paths.codePage;
     recoverInterruptedCommits({joinPath(request.folder, kJournalName), request.proItemMsg},
                               Leftovers::Remove);
     return scanFolder(request, progress);

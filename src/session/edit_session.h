@@ -69,8 +69,8 @@ public:
     bool isOpen() const { return !m_openPath.empty(); }
     const std::string& openPath() const { return m_openPath; }
     const ItemRecord& record() const { return m_record; }
-    /// The name the item showed when it was opened or last saved (Windows-1252): Save
-    /// finds the old name line of pro_item.msg by it.
+    /// The name the item showed when it was opened or last saved (bytes in the tables' code page):
+    /// Save finds the old name line of pro_item.msg by it.
     const std::string& rememberedName() const { return m_rememberedName; }
     void rememberName(std::string name) { m_rememberedName = std::move(name); }
 
@@ -167,13 +167,14 @@ public:
 
 private:
     friend struct BatchSave;
-    // The name and description a save writes into pro_item.msg, in Windows-1252.
+    // The name and description a save writes into pro_item.msg, in the tables' code page.
     struct ItemTextsWrite {
         std::string proItemMsg;
         std::string textId; // as the field holds it
         std::string name;
         std::string description;                  // line breaks of any kind
         std::string remembered;                   // the name last shown or written
+        CodePage codePage = kDefaultCodePage;     // of pro_item.msg
         NewEntryPlace place = NewEntryPlace::End; // where name lines not there yet go
     };
     // A Save that passed every check and is ready to be written.

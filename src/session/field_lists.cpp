@@ -42,13 +42,14 @@ std::vector<std::string> listEntries(const Field& f, const DerivedPaths& paths) 
 }
 
 int positionForInput(const Field& f, std::string_view typed,
-                     const std::vector<std::string>& entries) {
+                     const std::vector<std::string>& entries, CodePage page) {
     int found = -1;
     int matches = 0;
-    const std::string bytes = encodeWindows1252(typed);
-    if (decodeWindows1252(bytes) == typed) {
+    const TextCodePage& texts = TextCodePage::of(page);
+    const std::string bytes = texts.encode(typed);
+    if (texts.decode(bytes) == typed) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (equalIgnoringCase(entries[i], bytes) && matches++ == 0)
+            if (texts.equalIgnoringCase(entries[i], bytes) && matches++ == 0)
                 found = static_cast<int>(i);
         }
     }

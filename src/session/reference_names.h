@@ -17,8 +17,8 @@ namespace zantor {
 // What the editor shows beside a field: the one mapping from each refresh of the field
 // tables to its lookup, for every front end.
 
-// One text shown beside a field: a name, description or looks text (Windows-1252 bytes
-// as the table holds them), or the path of the picture a preview shows.
+// One text shown beside a field: a name, description or looks text (bytes in the
+// tables' code page, as the table holds them), or the path of the picture a preview shows.
 struct ShownReference {
     std::string_view control; // the control that shows it
     std::string text;

@@ -40,6 +40,12 @@ std::string readFolder(SettingsStore& store, std::string_view name, std::string_
     return store.ValueExists(name) ? store.ReadString(name) : fallback(cwd);
 }
 
+CodePage codePageIn(SettingsStore& store) {
+    if (!store.ValueExists(kCodePageValue))
+        return kDefaultCodePage;
+    return findCodePage(store.ReadString(kCodePageValue)).value_or(kDefaultCodePage);
+}
+
 } // namespace
 
 std::string defaultFolder(std::string_view cwd) {
@@ -110,6 +116,7 @@ void readAllSettings(SettingsStore& store, SettingsTarget& target, DerivedPaths&
         target.setFolder(v.folder, text);
         paths.setFolder(v.folder, text);
     }
+    paths.codePage = codePageIn(store);
     // Last: the folder field's change handler opens and closes the key itself.
     target.setItemFolder(readFolder(store, kItemFolderValue, cwd, defaultItemFolder));
     store.CloseKey();
@@ -139,6 +146,19 @@ void writeFolder(SettingsStore& store, Folder folder, std::string_view text, Der
 void writeItemFolder(SettingsStore& store, std::string_view text, std::string_view valueName) {
     store.OpenKey(kSettingsKey, true);
     store.WriteString(valueName, text);
+    store.CloseKey();
+}
+
+CodePage readCodePage(SettingsStore& store) {
+    store.OpenKey(kSettingsKey, false);
+    const CodePage page = codePageIn(store);
+    store.CloseKey();
+    return page;
+}
+
+void writeCodePage(SettingsStore& store, CodePage page) {
+    store.OpenKey(kSettingsKey, true);
+    store.WriteString(kCodePageValue, codePageName(page));
     store.CloseKey();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/code_page.h"
 #include "settings/settings_store.h"
 
 #include <array>
@@ -90,6 +91,10 @@ inline constexpr std::array<Preference, kPreferenceCount> kPreferenceWriteOrder{
 inline constexpr std::string_view kItemFolderValue = "Default open directory";
 inline constexpr std::string_view kItemFolderPageValue = "Default Open Directory";
 
+// The code page of the game's text tables, by name ("Windows-1250"); absent means
+// kDefaultCodePage.
+inline constexpr std::string_view kCodePageValue = "Text code page";
+
 // The files whose paths are derived from the folders.
 inline constexpr std::string_view kProItemMsgFile = "pro_item.msg";
 inline constexpr std::string_view kProCritMsgFile = "pro_Crit.msg";
@@ -143,6 +148,9 @@ struct DerivedPaths {
     std::string invenLst;
     std::string invenLstFolder;
     std::string crittersLst;
+    // The code page the message files are written in: every read and write of their
+    // texts goes through it.
+    CodePage codePage = kDefaultCodePage;
 
     void setMsgFolder(std::string_view folder);
     void setItemsLstFolder(std::string_view folder);
@@ -170,7 +178,8 @@ public:
 /// Reads every setting into `target` and rebuilds `paths`: opens the settings key without
 /// creating it (a missing key means every value is absent); the filters that are stored;
 /// the preferences, stored or default; each folder, stored or `defaultFolder(cwd)`, with
-/// its derived paths; the item folder, stored or `defaultItemFolder(cwd)`, last, because
+/// its derived paths; the code page of the text tables (see readCodePage); the item
+/// folder, stored or `defaultItemFolder(cwd)`, last, because
 /// setting it may write to the store; then closes the key. Throws the store's Error for a
 /// value of the wrong type ("Invalid data type for '%s'", "Failed to get data for '%s'")
 /// and stops there: what was read before it stays applied, the key stays current.
@@ -199,6 +208,15 @@ void writeFolder(SettingsStore& store, Folder folder, std::string_view text, Der
 /// kItemFolderPageValue on a change to a type page): opens the settings key with create,
 /// writes, closes. Throws Error "Failed to set data for '%s'" when the store refuses.
 void writeItemFolder(SettingsStore& store, std::string_view text, std::string_view valueName);
+
+/// The stored code page of the text tables: kDefaultCodePage when none is stored or the
+/// stored name is not one of the supported code pages. Opens and closes the settings key
+/// without creating it. Throws the store's Error for a value of the wrong type.
+CodePage readCodePage(SettingsStore& store);
+
+/// Stores the code page of the text tables: opens the settings key with create, writes,
+/// closes. Throws Error "Failed to set data for '%s'" when the store refuses.
+void writeCodePage(SettingsStore& store, CodePage page);
 
 // The uninstall. The window asks kUninstallQuestion, then shows the message of each step
 // before the next one runs.

@@ -49,10 +49,11 @@ template <class F> std::vector<std::string> orEmpty(F&& read) {
     }
 }
 
-// The Windows-1252 text of a name or description, refused as the form refuses it.
-std::string itemText(std::string_view text, bool isName) {
+// The bytes of a name or description in the tables' code page, refused as the form
+// refuses it.
+std::string itemText(std::string_view text, bool isName, const TextCodePage& page) {
     checkEntryText(text, isName ? EntryText::Name : EntryText::Description);
-    return encodeWindows1252Exactly(text, isName ? "name" : "description");
+    return page.encodeExactly(text, isName ? "name" : "description");
 }
 
 // A description's line breaks as the entry holds them: CR LF, however they were typed.
@@ -116,16 +117,17 @@ TableTexts TableTexts::fixedListsOnly() {
 }
 
 TableTexts::TableTexts(const DerivedPaths& paths, MessageSnapshot proItem)
-    : m_proItem(std::move(proItem)), m_proto(snapshotOrEmpty(paths.protoMsg)),
-      m_proCrit(snapshotOrEmpty(paths.proCritMsg)), m_proMisc(snapshotOrEmpty(paths.proMiscMsg)),
-      m_entries(fieldCount()), m_shownEntries(fieldCount()) {
+    : m_codePage(&TextCodePage::of(paths.codePage)), m_proItem(std::move(proItem)),
+      m_proto(snapshotOrEmpty(paths.protoMsg)), m_proCrit(snapshotOrEmpty(paths.proCritMsg)),
+      m_proMisc(snapshotOrEmpty(paths.proMiscMsg)), m_entries(fieldCount()),
+      m_shownEntries(fieldCount()) {
     const auto all = allFields();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!isListField(*all[i]))
             continue;
         m_entries[i] = orEmpty([&] { return listEntries(*all[i], paths); });
         for (const std::string& e : m_entries[i])
-            m_shownEntries[i].push_back(decodeWindows1252(e));
+            m_shownEntries[i].push_back(m_codePage->decode(e));
     }
 }
 
@@ -293,11 +295,11 @@ std::string cellText(const ItemRecord& record, std::string_view fileName, const 
     case ColumnKind::Type:
         return std::string(record.typeName());
     case ColumnKind::Name:
-        return decodeWindows1252(s.name);
+        return texts.codePage().decode(s.name);
     case ColumnKind::Description:
-        return decodeWindows1252(s.description);
+        return texts.codePage().decode(s.description);
     case ColumnKind::Reference:
-        return decodeWindows1252(texts.referenceName(c.reference, c.slot, s.form));
+        return texts.codePage().decode(texts.referenceName(c.reference, c.slot, s.form));
     case ColumnKind::Field:
         break;
     }
@@ -403,12 +405,12 @@ RowState FolderTable::withCell(std::size_t r, const RowState& state, int column,
         throw Error(std::string(c.key) + " cannot be changed here");
     if (c.kind == ColumnKind::Name || c.kind == ColumnKind::Description) {
         (c.kind == ColumnKind::Name ? s.name : s.description) =
-            itemText(text, c.kind == ColumnKind::Name);
+            itemText(text, c.kind == ColumnKind::Name, m_texts.codePage());
         return s;
     }
     const Field& f = *c.field;
     if (isListField(f)) {
-        const int p = positionForInput(f, text, m_texts.entries(f));
+        const int p = positionForInput(f, text, m_texts.entries(f), m_texts.codePage().page());
         s.form.setPositionAt(c.slot, p);
         if (f.kind == FieldKind::Addiction)
             s.addictionCode = static_cast<std::int32_t>(storedOfPosition(f, p));
@@ -445,9 +447,9 @@ ItemPatch FolderTable::patchOf(std::size_t r) const {
     for (const auto& f : sectionFields(row.record.section()))
         add(f);
     if (s.name != row.shown.name)
-        patch.name = decodeWindows1252(s.name);
+        patch.name = m_texts.codePage().decode(s.name);
     if (s.description != row.shown.description)
-        patch.description = decodeWindows1252(s.description);
+        patch.description = m_texts.codePage().decode(s.description);
     return patch;
 }
 

@@ -6,6 +6,7 @@
 #include "session/edit_session.h"
 #include "settings/settings.h"
 #include "table/columns.h"
+#include "texts/encoding.h"
 #include "texts/message_snapshot.h"
 
 #include <array>
@@ -37,7 +38,8 @@ private:
 };
 
 // What the form shows of one item: its fields, the addiction code that stands for
-// the addiction list, and its name and description (Windows-1252, as in the file).
+// the addiction list, and its name and description (bytes in the tables' code page, as in the
+// file).
 struct RowState {
     RowForm form;
     std::int32_t addictionCode = 0;
@@ -67,20 +69,23 @@ public:
     explicit TableTexts(const DerivedPaths& paths);
     /// No files at all: the fixed lists of the editor alone, no names.
     static TableTexts fixedListsOnly();
-    /// The entries of a list field, Windows-1252 as read; empty for edits.
+    /// The entries of a list field, bytes as read; empty for edits.
     const std::vector<std::string>& entries(const Field& field) const;
     /// The same entries as UTF-8.
     const std::vector<std::string>& shownEntries(const Field& field) const;
     const MessageSnapshot& proItem() const { return m_proItem; }
-    /// Puts the name and description of the state's text id into it (Windows-1252).
+    /// The code page the texts are in.
+    const TextCodePage& codePage() const { return *m_codePage; }
+    /// Puts the name and description of the state's text id into it (bytes as read).
     void itemTexts(RowState& state) const;
     /// The name beside a number field (at `slot` of the field tables) in a row's values,
-    /// looked up as the editor looks it up (Windows-1252).
+    /// looked up as the editor looks it up (bytes as read).
     std::string referenceName(Refresh which, int slot, const RowForm& form) const;
 
 private:
     TableTexts(const DerivedPaths& paths, MessageSnapshot proItem);
 
+    const TextCodePage* m_codePage;
     MessageSnapshot m_proItem;
     MessageSnapshot m_proto;
     MessageSnapshot m_proCrit;

@@ -267,13 +267,14 @@ std::string exportCsv(const FolderTable& table, const CsvExportOptions& options)
     return exportCsv(table, columns, rows, options);
 }
 
-CsvEncoding csvEncodingNamed(std::string_view name) {
+CsvImportOptions csvEncodingNamed(std::string_view name) {
     const std::string n = asciiLowered(name);
     if (n == "utf-8" || n == "utf8")
-        return CsvEncoding::Utf8;
-    if (n == "windows-1252" || n == "cp1252")
-        return CsvEncoding::Windows1252;
-    throw Error("unknown CSV encoding '" + std::string(name) + "' (utf-8 or windows-1252)");
+        return {CsvEncoding::Utf8, std::nullopt};
+    if (const std::optional<CodePage> page = findCodePage(n))
+        return {CsvEncoding::Windows1252, page};
+    throw Error("unknown CSV encoding '" + std::string(name) +
+                "' (utf-8 or a code page such as windows-1252 or windows-1250)");
 }
 
 std::vector<int> columnsFromList(std::string_view list) {
@@ -320,15 +321,18 @@ namespace {
 
 // The text of a file's bytes as UTF-8; a problem when it cannot be read so.
 std::optional<std::string> importText(std::string_view bytes, const CsvImportOptions& options,
-                                      ImportPlan& plan) {
+                                      CodePage tables, ImportPlan& plan) {
+    const TextCodePage& singleByte = TextCodePage::of(options.singleByte.value_or(tables));
+    const std::string name(codePageName(singleByte.page()));
     if (options.encoding == CsvEncoding::Windows1252) {
         if (bytes.starts_with(kByteOrderMark)) {
             plan.addProblem({0, "",
                              "the file starts with a UTF-8 byte-order mark: it is UTF-8, "
-                             "not Windows-1252"});
+                             "not " +
+                                 name});
             return std::nullopt;
         }
-        return decodeWindows1252(bytes);
+        return singleByte.decode(bytes);
     }
     if (const std::size_t at = malformedUtf8At(bytes); at != std::string_view::npos) {
         const std::size_t line =
@@ -339,9 +343,8 @@ std::optional<std::string> importText(std::string_view bytes, const CsvImportOpt
         plan.notUtf8 = true;
         plan.addProblem({0, "",
                          "the file is not UTF-8 (line " + std::to_string(line) + " holds byte " +
-                             hex +
-                             "); a file saved in Windows-1252 (\"ANSI\") must be read as "
-                             "Windows-1252"});
+                             hex + "); a file saved in " + name + " (\"ANSI\") must be read as " +
+                             name});
         return std::nullopt;
     }
     return std::string(bytes);
@@ -393,7 +396,8 @@ HeaderColumns headerColumns(const CsvTable& records, ImportPlan& plan) {
 ImportPlan planImport(const FolderTable& table, std::string_view bytes,
                       const CsvImportOptions& options) {
     ImportPlan plan;
-    const std::optional<std::string> text = importText(bytes, options, plan);
+    const std::optional<std::string> text =
+        importText(bytes, options, table.texts().codePage().page(), plan);
     if (!text)
         return plan;
     plan.separator = sniffCsvDelimiter(*text);

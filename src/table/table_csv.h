@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/code_page.h"
 #include "table/base_table.h"
 #include "table/folder_table.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,15 +43,20 @@ std::string exportCsv(const FolderTable& table, const std::vector<int>& columns,
 /// Every column, every row in the table's order.
 std::string exportCsv(const FolderTable& table, const CsvExportOptions& options = {});
 
-// The encoding of a CSV file to import.
+// The encoding of a CSV file to import: UTF-8, or a single-byte ("ANSI") code page,
+// Windows-1252 unless CsvImportOptions names another.
 enum class CsvEncoding { Utf8, Windows1252 };
-/// The encoding named "utf-8" or "windows-1252" (letter case ignored; "utf8" and
-/// "cp1252" too). Throws Error naming the choices otherwise.
-CsvEncoding csvEncodingNamed(std::string_view name);
 
 struct CsvImportOptions {
     CsvEncoding encoding = CsvEncoding::Utf8;
+    /// The code page of a single-byte file; by default the one the table's texts are in.
+    std::optional<CodePage> singleByte = std::nullopt;
 };
+
+/// The options of the encoding named "utf-8" (or "utf8"), or of a single-byte code page
+/// ("windows-1252", "cp1250", "1251": see findCodePage); letter case ignored. Throws
+/// Error naming the choices otherwise.
+CsvImportOptions csvEncodingNamed(std::string_view name);
 
 /// The columns named by a comma-separated list of keys. Throws Error naming an
 /// unknown key.
@@ -97,7 +104,7 @@ struct ImportPlan {
     std::vector<ImportProblem> warnings;
     std::size_t unlistedWarnings = 0;
     char separator = ','; // the one found on the header line
-    bool notUtf8 = false; // read as UTF-8, the text was not: Windows-1252 may read it
+    bool notUtf8 = false; // read as UTF-8, the text was not: a single-byte code page may read it
     std::vector<ImportChange> changes;
     std::vector<std::pair<std::size_t, RowState>> states; // new state of each changed row
 
@@ -123,7 +130,7 @@ struct ImportPlan {
 
 /// Checks every row and cell of a CSV file's bytes against the table, as the form
 /// would take each value. The text is UTF-8 (a byte-order mark passed over) or, when
-/// told, Windows-1252; UTF-8 that is not well formed, or a cell that looks like UTF-8
+/// told, a single-byte code page; UTF-8 that is not well formed, or a cell that looks like UTF-8
 /// read as Windows-1252 and saved again, is a problem. Cells are separated by `,`
 /// `;` or tab, as the header line shows. Columns are headed by keys or headers; rows
 /// are matched to items by the `file` column; a cell equal to the item's value changes

@@ -2,97 +2,150 @@
 #include "texts/encoding.h"
 
 #include "common/error.h"
+#include "common/system.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zantor {
 
 namespace {
 
-// The characters of the bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
+// The characters of the bytes 0x80 to 0x9F in Windows-1252, the code page the tables
+// are in unless another is chosen; the rest of it is Latin-1. Built in, so that the
+// default needs nothing of the system.
 constexpr std::array<char32_t, 32> kHighControls{
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-constexpr char32_t toCodePoint(unsigned char byte) {
-    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char32_t{byte};
+std::array<std::int32_t, 256> windows1252Characters() {
+    std::array<std::int32_t, 256> table{};
+    for (std::size_t b = 0; b < 256; ++b)
+        table[b] = static_cast<std::int32_t>(b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : b);
+    return table;
 }
 
-// The byte of a character, or -1 when the code page has none.
-constexpr int toByte(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<int>(c);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == c)
-            return static_cast<int>(0x80 + i);
-    return -1;
-}
-
-// Unicode simple case folding (status C and S), for the characters of the code page.
+// Unicode simple case folding (status C and S) of the letters that the supported code
+// pages hold: Latin, Greek and Cyrillic.
 constexpr char32_t simpleFold(char32_t c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
         return c + 0x20;
+    if (c >= 0x0100 && c <= 0x017F) {
+        // Latin Extended-A: each capital is followed by its small letter, except where
+        // a letter has no partner.
+        if (c == 0x0178)
+            return 0x00FF;
+        if (c == 0x017F)
+            return 's';
+        const bool evenCapitals =
+            c <= 0x012F || (c >= 0x0132 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177);
+        const bool oddCapitals = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+        return (evenCapitals && c % 2 == 0) || (oddCapitals && c % 2 == 1) ? c + 1 : c;
+    }
+    if (c >= 0x0391 && c <= 0x03AB && c != 0x03A2) // Greek capitals
+        return c + 0x20;
+    if (c >= 0x0388 && c <= 0x038A)
+        return c + 0x25;
+    if (c >= 0x0410 && c <= 0x042F) // Cyrillic capitals
+        return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F)
+        return c + 0x50;
     switch (c) {
     case 0x00B5: // micro sign
         return 0x03BC;
-    case 0x0152:
-    case 0x0160:
-    case 0x017D:
+    case 0x01A0: // Latin O and U with horn
+    case 0x01AF:
+    case 0x0490: // Cyrillic Ghe with upturn
         return c + 1;
-    case 0x0178:
-        return 0x00FF;
+    case 0x0386:
+        return 0x03AC;
+    case 0x038C:
+        return 0x03CC;
+    case 0x038E:
+    case 0x038F:
+        return c + 0x3F;
+    case 0x03C2: // final sigma
+        return 0x03C3;
     default:
         return c;
     }
 }
 
-// Folding can be done byte by byte: each byte maps to the byte of its folded
-// character. The one character that folds outside the code page, the micro sign,
-// keeps its own byte, which is right because no other character folds to mu.
-constexpr std::array<unsigned char, 256> kFoldedByte = [] {
-    std::array<unsigned char, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-        const int folded = toByte(simpleFold(toCodePoint(static_cast<unsigned char>(b))));
-        table[static_cast<std::size_t>(b)] = static_cast<unsigned char>(folded < 0 ? b : folded);
-    }
-    return table;
-}();
-
-// The letters a byte sorts under: its case-folded form without accent, two letters
-// for a ligature or sharp s; anything that is not such a letter, itself folded.
-struct SortLetters {
-    unsigned char letters[2];
-    unsigned char count;
+// The letters a folded character sorts under when a reader looks past its accent: one
+// or two letters, or none when it is a letter of its own.
+struct BaseLetters {
+    char32_t letters[2];
 };
 
-constexpr std::array<SortLetters, 256> kSortLetters = [] {
-    std::array<SortLetters, 256> table{};
-    for (std::size_t b = 0; b < 256; ++b)
-        table[b] = {{kFoldedByte[b], 0}, 1};
-    // Lower-case bytes of the code page and what they sort as.
+constexpr BaseLetters baseLetters(char32_t c) {
+    // Latin-1 and Latin Extended-A small letters by runs, then single letters.
     constexpr struct {
-        unsigned char first, last;
-        const char* letters;
-    } kBases[] = {{0xE0, 0xE5, "a"}, {0xE6, 0xE6, "ae"}, {0xE7, 0xE7, "c"},  {0xE8, 0xEB, "e"},
-                  {0xEC, 0xEF, "i"}, {0xF1, 0xF1, "n"},  {0xF2, 0xF6, "o"},  {0xF8, 0xF8, "o"},
-                  {0xF9, 0xFC, "u"}, {0xFD, 0xFD, "y"},  {0xFF, 0xFF, "y"},  {0xDF, 0xDF, "ss"},
-                  {0x9A, 0x9A, "s"}, {0x9E, 0x9E, "z"},  {0x9C, 0x9C, "oe"}, {0x83, 0x83, "f"},
-                  {0xAA, 0xAA, "a"}, {0xBA, 0xBA, "o"}};
-    for (const auto& base : kBases)
-        for (std::size_t b = 0; b < 256; ++b) {
-            SortLetters& entry = table[b];
-            if (entry.letters[0] < base.first || entry.letters[0] > base.last)
-                continue;
-            entry.letters[0] = static_cast<unsigned char>(base.letters[0]);
-            entry.letters[1] = static_cast<unsigned char>(base.letters[1]);
-            entry.count = base.letters[1] ? 2 : 1;
-        }
-    return table;
-}();
+        char32_t first, last;
+        BaseLetters base;
+    } kRuns[] = {
+        {0x00E0, 0x00E5, {{'a'}}},
+        {0x00E6, 0x00E6, {{'a', 'e'}}},
+        {0x00E7, 0x00E7, {{'c'}}},
+        {0x00E8, 0x00EB, {{'e'}}},
+        {0x00EC, 0x00EF, {{'i'}}},
+        {0x00F1, 0x00F1, {{'n'}}},
+        {0x00F2, 0x00F6, {{'o'}}},
+        {0x00F8, 0x00F8, {{'o'}}},
+        {0x00F9, 0x00FC, {{'u'}}},
+        {0x00FD, 0x00FD, {{'y'}}},
+        {0x00FF, 0x00FF, {{'y'}}},
+        {0x00DF, 0x00DF, {{'s', 's'}}},
+        {0x00AA, 0x00AA, {{'a'}}},
+        {0x00BA, 0x00BA, {{'o'}}},
+        {0x0192, 0x0192, {{'f'}}},
+        {0x0100, 0x0105, {{'a'}}},
+        {0x0106, 0x010D, {{'c'}}},
+        {0x010E, 0x0111, {{'d'}}},
+        {0x0112, 0x011B, {{'e'}}},
+        {0x011C, 0x0123, {{'g'}}},
+        {0x0124, 0x0127, {{'h'}}},
+        {0x0128, 0x0131, {{'i'}}},
+        {0x0132, 0x0133, {{'i', 'j'}}},
+        {0x0134, 0x0135, {{'j'}}},
+        {0x0136, 0x0138, {{'k'}}},
+        {0x0139, 0x0142, {{'l'}}},
+        {0x0143, 0x014B, {{'n'}}},
+        {0x014C, 0x0151, {{'o'}}},
+        {0x0152, 0x0153, {{'o', 'e'}}},
+        {0x0154, 0x0159, {{'r'}}},
+        {0x015A, 0x0161, {{'s'}}},
+        {0x0162, 0x0167, {{'t'}}},
+        {0x0168, 0x0173, {{'u'}}},
+        {0x0174, 0x0175, {{'w'}}},
+        {0x0176, 0x0178, {{'y'}}},
+        {0x0179, 0x017E, {{'z'}}},
+        {0x01A1, 0x01A1, {{'o'}}},
+        {0x01B0, 0x01B0, {{'u'}}},
+        // Greek small letters with tonos or dialytika, and Cyrillic io.
+        {0x03AC, 0x03AC, {{0x03B1}}},
+        {0x03AD, 0x03AD, {{0x03B5}}},
+        {0x03AE, 0x03AE, {{0x03B7}}},
+        {0x03AF, 0x03AF, {{0x03B9}}},
+        {0x0390, 0x0390, {{0x03B9}}},
+        {0x03CA, 0x03CA, {{0x03B9}}},
+        {0x03CC, 0x03CC, {{0x03BF}}},
+        {0x03CD, 0x03CD, {{0x03C5}}},
+        {0x03CB, 0x03CB, {{0x03C5}}},
+        {0x03B0, 0x03B0, {{0x03C5}}},
+        {0x03CE, 0x03CE, {{0x03C9}}},
+        {0x0451, 0x0451, {{0x0435}}},
+    };
+    for (const auto& run : kRuns)
+        if (c >= run.first && c <= run.last)
+            return run.base;
+    return {};
+}
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -147,27 +200,117 @@ std::int32_t nextCodePoint(std::string_view s, std::size_t& i) {
 
 } // namespace
 
-std::string decodeWindows1252(std::string_view bytes) {
-    // Most texts are ASCII, which reads the same in both.
+const TextCodePage& TextCodePage::of(CodePage page) {
+    // The default without a lock: it is asked for most.
+    if (page == CodePage::Windows1252) {
+        static const TextCodePage western(page, windows1252Characters());
+        return western;
+    }
+    // Immutable once built; kept for the life of the program, one per code page.
+    static std::mutex mutex;
+    static std::map<CodePage, std::unique_ptr<const TextCodePage>> built;
+    const std::lock_guard lock(mutex);
+    std::unique_ptr<const TextCodePage>& entry = built[page];
+    if (!entry)
+        entry.reset(
+            new TextCodePage(page, platform::codePageCharacters(static_cast<unsigned>(page))));
+    return *entry;
+}
+
+TextCodePage::TextCodePage(CodePage page, const std::array<std::int32_t, 256>& characters)
+    : m_page(page) {
+    const auto taken = [&](std::int32_t c) {
+        return std::find(characters.begin(), characters.end(), c) != characters.end();
+    };
+    for (std::size_t b = 0; b < 256; ++b) {
+        // A byte the code page leaves undefined keeps the character of its own number,
+        // so that it reads and writes back unchanged; in the private use area should a
+        // defined byte hold that character.
+        const auto own = static_cast<std::int32_t>(b);
+        const std::int32_t c = characters[b] >= 0 ? characters[b] : taken(own) ? 0xF700 + own : own;
+        m_characters[b] = static_cast<char32_t>(c);
+        m_bytes.emplace_back(m_characters[b], static_cast<unsigned char>(b));
+    }
+    std::sort(m_bytes.begin(), m_bytes.end());
+    m_lowBytes.fill(-1);
+    for (const auto& [c, b] : m_bytes)
+        if (c < m_lowBytes.size())
+            m_lowBytes[c] = b;
+    for (std::size_t b = 0; b < 256; ++b)
+        m_folded[b] = simpleFold(m_characters[b]);
+    for (std::size_t b = 0; b < 256; ++b) {
+        // A letter sorts under its base letters when the code page holds them; anything
+        // else under the byte of its folded character, or its own.
+        const int foldedByte = byteOf(m_folded[b]);
+        SortLetters& entry = m_sortLetters[b];
+        entry = {{static_cast<unsigned char>(foldedByte < 0 ? b : foldedByte), 0}, 1};
+        const BaseLetters base = baseLetters(m_folded[b]);
+        const int first = base.letters[0] ? byteOf(base.letters[0]) : -1;
+        const int second = base.letters[1] ? byteOf(base.letters[1]) : 0;
+        if (first < 0 || second < 0)
+            continue;
+        entry = {{static_cast<unsigned char>(first), static_cast<unsigned char>(second)},
+                 static_cast<unsigned char>(second ? 2 : 1)};
+    }
+}
+
+int TextCodePage::byteOf(char32_t c) const {
+    if (c < m_lowBytes.size())
+        return m_lowBytes[c];
+    const auto at =
+        std::lower_bound(m_bytes.begin(), m_bytes.end(), std::pair<char32_t, unsigned char>(c, 0));
+    return at != m_bytes.end() && at->first == c ? at->second : -1;
+}
+
+std::string TextCodePage::decode(std::string_view bytes) const {
+    // Most texts are ASCII, which every supported code page reads as ASCII.
     if (std::all_of(bytes.begin(), bytes.end(),
                     [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
         return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (const char ch : bytes)
-        appendUtf8(out, toCodePoint(static_cast<unsigned char>(ch)));
+        appendUtf8(out, characterOf(static_cast<unsigned char>(ch)));
     return out;
 }
 
-std::string encodeWindows1252(std::string_view utf8) {
+std::string TextCodePage::encode(std::string_view utf8) const {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const std::int32_t c = nextCodePoint(utf8, i);
-        const int byte = c < 0 ? -1 : toByte(static_cast<char32_t>(c));
+        const int byte = c < 0 ? -1 : byteOf(static_cast<char32_t>(c));
         out += byte < 0 ? '?' : static_cast<char>(byte);
     }
     return out;
+}
+
+std::string TextCodePage::encodeExactly(std::string_view utf8, std::string_view what) const {
+    std::string out;
+    out.reserve(utf8.size());
+    std::string refused;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const std::int32_t c = nextCodePoint(utf8, i);
+        const int byte = c < 0 ? -1 : byteOf(static_cast<char32_t>(c));
+        if (byte >= 0) {
+            out += static_cast<char>(byte);
+            continue;
+        }
+        const std::string_view ch = c < 0 ? std::string_view("?") : utf8.substr(start, i - start);
+        if (refused.find(ch) == std::string::npos)
+            refused += refused.empty() ? std::string(ch) : " " + std::string(ch);
+    }
+    if (!refused.empty())
+        throw Error("The " + std::string(what) + " holds characters that " + tablesName() +
+                    " cannot store: " + refused);
+    return out;
+}
+
+std::string TextCodePage::tablesName() const {
+    // The default keeps the words users have always seen.
+    return m_page == kDefaultCodePage ? std::string("the game's text tables")
+                                      : "the text tables in " + std::string(codePageName(m_page));
 }
 
 std::size_t malformedUtf8At(std::string_view text) {
@@ -182,10 +325,11 @@ std::size_t malformedUtf8At(std::string_view text) {
 bool looksDoubleEncoded(std::string_view utf8) {
     // Walks the characters once, counting the continuation bytes still owed to the
     // last lead byte seen; the text is suspect when one is paid in full.
+    const TextCodePage& western = TextCodePage::of(CodePage::Windows1252);
     int owed = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         const std::int32_t c = nextCodePoint(utf8, i);
-        const int byte = c < 0 ? -1 : toByte(static_cast<char32_t>(c));
+        const int byte = c < 0 ? -1 : western.byteOf(static_cast<char32_t>(c));
         if (owed > 0 && byte >= 0x80 && byte <= 0xBF) {
             if (--owed == 0)
                 return true;
@@ -197,28 +341,6 @@ bool looksDoubleEncoded(std::string_view utf8) {
                                               : 0;
     }
     return false;
-}
-
-std::string encodeWindows1252Exactly(std::string_view utf8, std::string_view what) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::string refused;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t start = i;
-        const std::int32_t c = nextCodePoint(utf8, i);
-        const int byte = c < 0 ? -1 : toByte(static_cast<char32_t>(c));
-        if (byte >= 0) {
-            out += static_cast<char>(byte);
-            continue;
-        }
-        const std::string_view ch = c < 0 ? std::string_view("?") : utf8.substr(start, i - start);
-        if (refused.find(ch) == std::string::npos)
-            refused += refused.empty() ? std::string(ch) : " " + std::string(ch);
-    }
-    if (!refused.empty())
-        throw Error("The " + std::string(what) +
-                    " holds characters that the game's text tables cannot store: " + refused);
-    return out;
 }
 
 namespace {
@@ -245,20 +367,19 @@ void appendSortUnit(std::string& key, std::uint32_t unit) {
     }
 }
 
-// Each character of `utf8` as its Windows-1252 byte, or above every byte when it has none.
-template <class Each> void forEachSortUnit(std::string_view utf8, Each&& each) {
+} // namespace
+
+template <class Each> void TextCodePage::forEachSortUnit(std::string_view utf8, Each&& each) const {
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t start = i;
         const std::int32_t c = nextCodePoint(utf8, i);
         const int byte =
-            c < 0 ? static_cast<unsigned char>(utf8[start]) : toByte(static_cast<char32_t>(c));
+            c < 0 ? static_cast<unsigned char>(utf8[start]) : byteOf(static_cast<char32_t>(c));
         each(byte >= 0 ? static_cast<std::uint32_t>(byte) : 0x100 + static_cast<std::uint32_t>(c));
     }
 }
 
-} // namespace
-
-std::string readerSortKey(std::string_view utf8) {
+std::string TextCodePage::readerSortKey(std::string_view utf8) const {
     std::string key;
     key.reserve(utf8.size() * 3 + 1);
     forEachSortUnit(utf8, [&](std::uint32_t unit) {
@@ -266,7 +387,7 @@ std::string readerSortKey(std::string_view utf8) {
             appendSortUnit(key, unit);
             return;
         }
-        const SortLetters& letters = kSortLetters[unit];
+        const SortLetters& letters = m_sortLetters[unit];
         for (unsigned char k = 0; k < letters.count; ++k)
             appendSortUnit(key, letters.letters[k]);
     });
@@ -275,14 +396,42 @@ std::string readerSortKey(std::string_view utf8) {
     return key;
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
+bool TextCodePage::equalIgnoringCase(std::string_view a, std::string_view b) const {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (kFoldedByte[static_cast<unsigned char>(a[i])] !=
-            kFoldedByte[static_cast<unsigned char>(b[i])])
+        if (m_folded[static_cast<unsigned char>(a[i])] !=
+            m_folded[static_cast<unsigned char>(b[i])])
             return false;
     return true;
+}
+
+namespace {
+
+const TextCodePage& western() {
+    return TextCodePage::of(CodePage::Windows1252);
+}
+
+} // namespace
+
+std::string decodeWindows1252(std::string_view bytes) {
+    return western().decode(bytes);
+}
+
+std::string encodeWindows1252(std::string_view utf8) {
+    return western().encode(utf8);
+}
+
+std::string encodeWindows1252Exactly(std::string_view utf8, std::string_view what) {
+    return western().encodeExactly(utf8, what);
+}
+
+std::string readerSortKey(std::string_view utf8) {
+    return western().readerSortKey(utf8);
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return western().equalIgnoringCase(a, b);
 }
 
 } // namespace zantor

@@ -74,18 +74,20 @@ std::pair<std::size_t, std::string_view> lineAt(std::string_view bytes, std::siz
 }
 
 // The line that holds byte `pos`, as "line N<said> (text)" for messages.
-std::string lineNamed(std::string_view bytes, std::size_t pos, std::string_view said = {}) {
+std::string lineNamed(std::string_view bytes, std::size_t pos, const TextCodePage& page,
+                      std::string_view said = {}) {
     const auto [number, text] = lineAt(bytes, pos);
     constexpr std::size_t kShown = 40;
     return "line " + std::to_string(number) + std::string(said) + " (" +
-           decodeWindows1252(text.substr(0, kShown)) + (text.size() > kShown ? "..." : "") + ")";
+           page.decode(text.substr(0, kShown)) + (text.size() > kShown ? "..." : "") + ")";
 }
 
 // Refuses a new file in which the lookup would not find `expected` under `id`, naming
 // the line that hides the entry written at `ours`: an earlier group that matches the
 // id, a Ctrl-Z that ends the file for the lookup, or a group left open before it.
 void checkReadsBack(const MessageText& text, std::string_view id, std::string_view expected,
-                    std::size_t ours, std::string_view what, const std::string& file) {
+                    std::size_t ours, std::string_view what, const std::string& file,
+                    const TextCodePage& page) {
     if (lookupMessageIn(text, id) == expected)
         return;
     const std::string_view bytes = text.fileBytes();
@@ -106,7 +108,7 @@ void checkReadsBack(const MessageText& text, std::string_view id, std::string_vi
     }
     std::string message = "The " + std::string(what) + " would not read back from " + file;
     if (hider != npos)
-        message += ": " + lineNamed(bytes, hider, " hides it");
+        message += ": " + lineNamed(bytes, hider, page, " hides it");
     throw Error(message + ". Nothing was written.");
 }
 
@@ -115,18 +117,20 @@ void checkReadsBack(const MessageText& text, std::string_view id, std::string_vi
 // The entries of the item's own ids (found without regard to case, as the name line is)
 // are the ones meant to change.
 void checkOthersKept(const MessageText& beforeText, const MessageText& afterText, SharedEnds shared,
-                     std::string_view textId, std::string_view descId, const std::string& file) {
+                     std::string_view textId, std::string_view descId, const std::string& file,
+                     const TextCodePage& page) {
     const auto changed = changedEntry(
         beforeText, afterText,
         [&](std::string_view id) {
-            return equalIgnoringCase(id, textId) || equalIgnoringCase(id, descId);
+            return page.equalIgnoringCase(id, textId) || page.equalIgnoringCase(id, descId);
         },
         shared);
     if (!changed)
         return;
-    throw Error("The name and description would change another entry of " + file + ", " +
-                lineNamed((changed->inOld ? beforeText : afterText).fileBytes(), changed->offset) +
-                (changed->inOld ? "" : " as written") + ". Nothing was written.");
+    throw Error(
+        "The name and description would change another entry of " + file + ", " +
+        lineNamed((changed->inOld ? beforeText : afterText).fileBytes(), changed->offset, page) +
+        (changed->inOld ? "" : " as written") + ". Nothing was written.");
 }
 
 // Byte offset where the last `count` UTF-8 characters of `text` begin.
@@ -198,6 +202,7 @@ struct ItemTextsRewrite::State {
     std::string name;
     std::string descId;
     std::string description;
+    const TextCodePage* page;
     std::string copied;
     std::optional<Before> before;
     std::string work; // storage for a copy of the rewritten bytes, reused by checkedBytes
@@ -237,9 +242,10 @@ std::string lookupDescription(const std::string& proItemMsg, std::string_view te
 ItemTextsRewrite::ItemTextsRewrite(LineBuffer& lines, const std::string& proItemMsg,
                                    std::string_view textId, std::string_view name,
                                    std::string_view description, std::string_view rememberedName,
-                                   NewEntryPlace place)
+                                   CodePage page, NewEntryPlace place)
     : m_state(std::make_unique<State>()) {
     State& st = *m_state;
+    st.page = &TextCodePage::of(page);
     st.descId = descriptionId(textId);
     checkEntryText(name, EntryText::Name);
     checkEntryText(description, EntryText::Description);
@@ -252,7 +258,7 @@ ItemTextsRewrite::ItemTextsRewrite(LineBuffer& lines, const std::string& proItem
     const Before& before = *st.before;
     const std::string& descId = st.descId;
 
-    const int oldName = lines.find(entryLine(textId, rememberedName));
+    const int oldName = lines.find(entryLine(textId, rememberedName), page);
     const std::string nameLine = entryLine(textId, name);
     const std::optional<std::size_t> orderedAt =
         place == NewEntryPlace::InIdOrder ? idOrderedPlace(lines, textId) : std::nullopt;
@@ -264,7 +270,7 @@ ItemTextsRewrite::ItemTextsRewrite(LineBuffer& lines, const std::string& proItem
         lines.replace(static_cast<std::size_t>(oldName), 1, {nameLine});
     // The first line equal to the new name line: the one just written, unless an
     // equal line stands before it.
-    const auto at = static_cast<std::size_t>(lines.find(nameLine));
+    const auto at = static_cast<std::size_t>(lines.find(nameLine, page));
     const auto finish = [&] {
         // What the line edits left as loaded is not looked over again by the check.
         if (before.loaded)
@@ -330,10 +336,11 @@ ItemTextsRewrite::~ItemTextsRewrite() = default;
 
 void ItemTextsRewrite::check(const State& st, std::string_view newBytes) {
     const MessageText text(newBytes, st.before->text, st.shared);
-    checkReadsBack(text, st.textId, st.name, st.nameAt, "name", st.proItemMsg);
+    checkReadsBack(text, st.textId, st.name, st.nameAt, "name", st.proItemMsg, *st.page);
     checkReadsBack(text, st.descId, withCrLf(st.description), st.descAt, "description",
-                   st.proItemMsg);
-    checkOthersKept(st.before->text, text, st.shared, st.textId, st.descId, st.proItemMsg);
+                   st.proItemMsg, *st.page);
+    checkOthersKept(st.before->text, text, st.shared, st.textId, st.descId, st.proItemMsg,
+                    *st.page);
 }
 
 std::string ItemTextsRewrite::checkedBytes() {
@@ -355,8 +362,9 @@ FileWrite ItemTextsRewrite::write() const {
 std::string rewriteItemTexts(LineBuffer& lines, const std::string& proItemMsg,
                              std::string_view textId, std::string_view name,
                              std::string_view description, std::string_view rememberedName,
-                             NewEntryPlace place) {
-    return ItemTextsRewrite(lines, proItemMsg, textId, name, description, rememberedName, place)
+                             CodePage page, NewEntryPlace place) {
+    return ItemTextsRewrite(lines, proItemMsg, textId, name, description, rememberedName, page,
+                            place)
         .checkedBytes();
 }
 

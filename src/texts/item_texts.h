@@ -64,10 +64,12 @@ enum class NewEntryPlace {
 /// description); "The name would not read back from <file>: line N hides it (...).
 /// Nothing was written." when the lookup would not find the name under the text id,
 /// or the description under its id, exactly as written. `proItemMsg` is only named
-/// in messages.
+/// in messages. The lines are in `page`: letter case is ignored, and lines quoted in
+/// messages are read, in that code page.
 std::string rewriteItemTexts(LineBuffer& lines, const std::string& proItemMsg,
                              std::string_view textId, std::string_view name,
                              std::string_view description, std::string_view rememberedName,
+                             CodePage page = kDefaultCodePage,
                              NewEntryPlace place = NewEntryPlace::End);
 
 /// An item's name and description written into `lines` as rewriteItemTexts writes
@@ -79,7 +81,8 @@ public:
     /// invalid text id, a "}" in the name or description), the lines then unchanged.
     ItemTextsRewrite(LineBuffer& lines, const std::string& proItemMsg, std::string_view textId,
                      std::string_view name, std::string_view description,
-                     std::string_view rememberedName, NewEntryPlace place = NewEntryPlace::End);
+                     std::string_view rememberedName, CodePage page = kDefaultCodePage,
+                     NewEntryPlace place = NewEntryPlace::End);
     ItemTextsRewrite(ItemTextsRewrite&&) noexcept;
     ItemTextsRewrite& operator=(ItemTextsRewrite&&) noexcept;
     ~ItemTextsRewrite();

@@ -96,13 +96,14 @@ std::string_view LineBuffer::line(std::size_t index) const {
     return pieceLine(m_pieces[p], offset);
 }
 
-int LineBuffer::find(std::string_view text) const {
+int LineBuffer::find(std::string_view text, CodePage page) const {
+    const TextCodePage& texts = TextCodePage::of(page);
     std::size_t index = 0;
     for (const Piece& piece : m_pieces) {
         for (std::size_t i = 0; i < piece.count; ++i, ++index) {
             // One byte is one character, so lines of another length never match.
             const std::string_view line = pieceLine(piece, i);
-            if (line.size() == text.size() && equalIgnoringCase(line, text))
+            if (line.size() == text.size() && texts.equalIgnoringCase(line, text))
                 return static_cast<int>(index);
         }
     }

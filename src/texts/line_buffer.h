@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/code_page.h"
 #include "texts/line_index.h"
 
 #include <cstddef>
@@ -44,8 +45,8 @@ public:
     void assign(std::string_view fileBytes);
 
     /// Index of the first line equal to `text` when letter case is ignored (see
-    /// equalIgnoringCase), or -1.
-    int find(std::string_view text) const;
+    /// TextCodePage::equalIgnoringCase; the lines are in `page`), or -1.
+    int find(std::string_view text, CodePage page = kDefaultCodePage) const;
 
     /// Puts `text` as a new line before the line at `index`; at the number of lines,
     /// after the last one. Throws std::out_of_range for any other index.

@@ -8,12 +8,12 @@
 
 namespace zantor {
 
-// The game's tables are single-byte text; the window shows and edits Unicode.
-inline QString fromGame(const std::string& bytes) {
-    return QString::fromStdString(decodeWindows1252(bytes));
+// The game's tables are single-byte text in a code page; the window shows and edits Unicode.
+inline QString fromGame(const std::string& bytes, CodePage page) {
+    return QString::fromStdString(TextCodePage::of(page).decode(bytes));
 }
-inline std::string toGame(const QString& text) {
-    return encodeWindows1252(text.toStdString());
+inline std::string toGame(const QString& text, CodePage page) {
+    return TextCodePage::of(page).encode(text.toStdString());
 }
 
 } // namespace zantor

@@ -60,8 +60,9 @@ public:
     /// True when the item list must be rebuilt (the folder changed or a rescan was asked).
     bool rescanNeeded() const { return m_rescanNeeded; }
 
-    /// Lists the folder again, as Refresh does: after a new item file was written there.
-    void listAgain() { rescan(); }
+    /// Lists the folder again now, as Refresh does: after a new item file was written
+    /// there, or when the names may read differently.
+    void rescan();
 
     /// Adds an entry to the item list's context menu; its shortcut works in the window.
     void addListAction(QAction* action);
@@ -87,7 +88,6 @@ private:
 
     void folderChanged();
     void chooseFolder();
-    void rescan();
     void allFilterClicked();
     void startScan();
     void scanNow();

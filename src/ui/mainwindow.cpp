@@ -130,6 +130,7 @@ TmainWindow::TmainWindow(SettingsStore& store, UserDialogs& dialogs, QWidget* pa
     addFormPages(mainPages);
     buildBrowserAndButtons();
     buildCheckHooks();
+    buildCodePageHooks();
     for (int i = 1; i < mainPages->count(); ++i)
         mainPages->setTabVisible(i, false);
     mainPages->widget(kCommonPageIndex)->setEnabled(false);
@@ -143,7 +144,8 @@ TmainWindow::TmainWindow(SettingsStore& store, UserDialogs& dialogs, QWidget* pa
             m_controls.insert(w->objectName(), w);
     m_form = std::make_unique<WindowForm>(
         m_controls, [this](QLineEdit* field, const QString& text) { setFieldText(field, text); },
-        [this](Refresh what) { refreshAfterField(what); });
+        [this](Refresh what) { refreshAfterField(what); },
+        [this] { return m_session.paths().codePage; });
     connectHandlers();
     addFolderTableHooks();
     buildNewItemHooks();
@@ -537,8 +539,8 @@ bool TmainWindow::openItemFile(const std::string& path) {
 namespace {
 
 // A description as the multi-line field holds it: one line feed between lines.
-QString descriptionText(const std::string& bytes) {
-    return fromGame(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+QString descriptionText(const std::string& bytes, CodePage page) {
+    return fromGame(bytes, page).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 } // namespace
@@ -556,15 +558,15 @@ void TmainWindow::showReferences(Refresh what) {
         if (auto* picture = qobject_cast<PicturePane*>(control))
             picture->load(QString::fromStdString(r.text));
         else if (auto* edit = qobject_cast<QLineEdit*>(control))
-            setFieldText(edit, fromGame(r.text));
+            setFieldText(edit, fromGame(r.text, m_session.paths().codePage));
         else if (control == description())
-            setDescription(descriptionText(r.text));
+            setDescription(descriptionText(r.text, m_session.paths().codePage));
     });
 }
 
 void TmainWindow::showNameAndDescription() {
     showReferences(Refresh::NameAndDescription);
-    m_session.rememberName(toGame(edit(ctl::nameField)->text()));
+    m_session.rememberName(toGame(edit(ctl::nameField)->text(), m_session.paths().codePage));
 }
 
 void TmainWindow::textIDfieldChange() {
@@ -691,7 +693,7 @@ void TmainWindow::refill(QComboBox* list, const std::vector<std::string>& entrie
     QStringList texts;
     texts.reserve(qsizetype(entries.size()));
     for (const auto& entry : entries)
-        texts.append(fromGame(entry));
+        texts.append(fromGame(entry, m_session.paths().codePage));
     list->addItems(texts);
     // A position the list no longer has leaves it without a selection.
     list->setCurrentIndex(m_selectionKeeper < list->count() ? m_selectionKeeper : -1);

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QComboBox;
+class QContextMenuEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -99,6 +101,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -178,6 +181,9 @@ private:
     // "Check folder" in the item list's context menu and Ctrl+K.
     void buildCheckHooks();
     void showCheck();
+    void buildCodePageHooks();
+    void chooseCodePage();
+    void setCodePage(CodePage page);
 
     // Steps shared by several handlers.
     void recordDisplay();
@@ -240,6 +246,7 @@ private:
     bool m_firstActivation = true;
     bool m_quitting = false;
     CheckWindow* m_check = nullptr;
+    QAction* m_codePageAction = nullptr;
     std::unique_ptr<TableDialogs> m_tableDialogs;
     DiskWatch* m_watch = nullptr;
     FormUndo* m_undo = nullptr;

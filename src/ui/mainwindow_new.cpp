@@ -49,7 +49,7 @@ void TmainWindow::newItemOfType(const ItemType& type) {
 
 void TmainWindow::openNewItem(const std::string& path) {
     openItem(path);
-    m_browser->listAgain(); // the new file takes its place in the list
+    m_browser->rescan(); // the new file takes its place in the list
 }
 
 } // namespace zantor

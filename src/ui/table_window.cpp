@@ -807,7 +807,8 @@ void TableWindow::importCsv() {
     if (plan.notUtf8) {
         if (m_dialogs.ask(this, QMessageBox::Question, QStringLiteral("Import"),
                           qt(plan.problems.front().message) +
-                              QStringLiteral("\n\nRead the file as Windows-1252?"),
+                              QStringLiteral("\n\nRead the file as %1?")
+                                  .arg(qt(codePageName(m_table->texts().codePage().page()))),
                           QMessageBox::Yes | QMessageBox::Cancel,
                           QMessageBox::Yes) != QMessageBox::Yes)
             return;

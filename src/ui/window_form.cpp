@@ -35,7 +35,8 @@ void WindowForm::setPosition(std::string_view control, int position) {
 std::string WindowForm::listEntry(std::string_view control) const {
     // The entry as the list file holds it: the list shows it decoded.
     auto* list = qobject_cast<QComboBox*>(widget(control));
-    return list && list->currentIndex() >= 0 ? toGame(list->currentText()) : std::string();
+    return list && list->currentIndex() >= 0 ? toGame(list->currentText(), m_codePage())
+                                             : std::string();
 }
 
 } // namespace zantor

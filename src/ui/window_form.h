@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "common/code_page.h"
 #include "record/record_form.h"
 
 #include <QHash>
@@ -22,8 +23,12 @@ public:
     using SetText = std::function<void(QLineEdit* field, const QString& text)>;
     using OnRefresh = std::function<void(Refresh what)>;
 
-    WindowForm(const QHash<QString, QWidget*>& controls, SetText setText, OnRefresh onRefresh)
-        : m_controls(controls), m_setText(std::move(setText)), m_onRefresh(std::move(onRefresh)) {}
+    using CodePageOf = std::function<CodePage()>;
+
+    WindowForm(const QHash<QString, QWidget*>& controls, SetText setText, OnRefresh onRefresh,
+               CodePageOf codePage)
+        : m_controls(controls), m_setText(std::move(setText)), m_onRefresh(std::move(onRefresh)),
+          m_codePage(std::move(codePage)) {}
 
     std::string text(std::string_view control) const override;
     void setText(std::string_view control, const std::string& text) override;
@@ -39,6 +44,7 @@ private:
     const QHash<QString, QWidget*>& m_controls;
     SetText m_setText;
     OnRefresh m_onRefresh;
+    CodePageOf m_codePage; // of the lists' entries
 };
 
 } // namespace zantor

@@ -348,3 +348,30 @@ TEST(Uninstall, aKeyThatStaysIsReportedNotCalledRemoved) {
     EXPECT_EQ(errorOf([&] { uninstallMakerKey(store, "/opt/zantor"); }),
               "Registry key \"\\Software\\Morvale\" could not be removed.");
 }
+
+TEST(CodePageSetting, isStoredByNameAndReadInAnySpellingElseTheDefault) {
+    StoreDir s;
+    EXPECT_EQ(readCodePage(s.store), CodePage::Windows1252); // nothing stored
+    writeCodePage(s.store, CodePage::Windows1251);
+    EXPECT_EQ(valueLines(s.settingsFile()),
+              std::vector<std::string>{"string Text code page = Windows-1251"});
+    EXPECT_EQ(readCodePage(s.store), CodePage::Windows1251);
+    EXPECT_FALSE(s.store.ValueExists(kCodePageValue)) << "the key must be closed";
+
+    struct Case {
+        std::string stored;
+        CodePage read;
+    };
+    for (const Case& c : std::vector<Case>{{"cp1253", CodePage::Windows1253},
+                                           {"1257", CodePage::Windows1257},
+                                           {"latin2", CodePage::Windows1252},
+                                           {"", CodePage::Windows1252}}) {
+        s.writeSettingsFile("string Text code page = " + c.stored + "\n");
+        EXPECT_EQ(readCodePage(s.store), c.read) << c.stored;
+        // The reading of every setting takes it into the paths.
+        Window w(s.store);
+        DerivedPaths paths;
+        readAllSettings(s.store, w, paths, kCwd);
+        EXPECT_EQ(paths.codePage, c.read) << c.stored;
+    }
+}

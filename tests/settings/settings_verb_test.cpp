@@ -100,3 +100,16 @@ TEST(CliSettings, badArgumentsFailAndHelpDescribesTheVerb) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(has(r.out, "Usage: zantor-cli settings [--store DIR]"));
 }
+
+TEST(CliSettings, theCodePageOfTheTextsIsShownAsStoredAndAsTheEditorReadsIt) {
+    StoreDir s;
+    auto r = runCli({"settings", "--store", s.root.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, row("Text code page", "string \"Windows-1252\"  (default)"))) << r.out;
+    EXPECT_TRUE(has(r.out, "  text code page    Windows-1252\n")) << r.out;
+    s.writeSettingsFile("string Text code page = cp1250\n");
+    r = runCli({"settings", "--store", s.root.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, row("Text code page", "string \"cp1250\""))) << r.out;
+    EXPECT_TRUE(has(r.out, "  text code page    Windows-1250\n")) << r.out;
+}

@@ -120,3 +120,160 @@ TEST(Utf8, malformedBytesAreFoundAndDoubleEncodedTextIsTold) {
                              "\xC3\xA2\xE2\x82\xAC", "plain", "\xC3\x83 la carte"})
         EXPECT_FALSE(looksDoubleEncoded(once)) << once;
 }
+
+// What one code page gives a byte must come back as that byte, whatever the code page.
+TEST(CodePages, everyByteOfEveryCodePageReadsAndWritesBackUnchanged) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    for (const CodePageValue& v : kCodePageValues) {
+        const TextCodePage& page = TextCodePage::of(v.page);
+        const std::string text = page.decode(all);
+        EXPECT_EQ(malformedUtf8At(text), std::string_view::npos) << v.name;
+        EXPECT_EQ(page.encode(text), all) << v.name;
+        EXPECT_EQ(page.encodeExactly(text, "name"), all) << v.name;
+        for (int b = 0; b < 256; ++b) {
+            const char32_t c = page.characterOf(static_cast<unsigned char>(b));
+            EXPECT_EQ(page.byteOf(c), b) << v.name << " byte " << b;
+            if (b < 0x80) { // every supported code page is ASCII below 0x80
+                EXPECT_EQ(c, static_cast<char32_t>(b)) << v.name;
+            }
+        }
+    }
+}
+
+TEST(CodePages, lettersHaveTheirUnicodeCharacters) {
+    struct Case {
+        CodePage page;
+        unsigned char byte;
+        const char* utf8;
+    };
+    const std::vector<Case> cases{
+        {CodePage::Windows1250, 0xAF, "\u017B"}, // Ż
+        {CodePage::Windows1250, 0xB3, "\u0142"}, // ł
+        {CodePage::Windows1250, 0x8A, "\u0160"}, // Š
+        {CodePage::Windows1250, 0xF8, "\u0159"}, // ř
+        {CodePage::Windows1251, 0xC6, "\u0416"}, // Ж
+        {CodePage::Windows1251, 0xFF, "\u044F"}, // я
+        {CodePage::Windows1251, 0xA8, "\u0401"}, // Ё
+        {CodePage::Windows1251, 0xA5, "\u0490"}, // Ґ
+        {CodePage::Windows1252, 0x80, "\u20AC"}, // €
+        {CodePage::Windows1253, 0xC1, "\u0391"}, // Α
+        {CodePage::Windows1253, 0xF9, "\u03C9"}, // ω
+        {CodePage::Windows1253, 0xF2, "\u03C2"}, // ς
+        {CodePage::Windows1254, 0xD0, "\u011E"}, // Ğ
+        {CodePage::Windows1254, 0xDD, "\u0130"}, // İ
+        {CodePage::Windows1254, 0xFE, "\u015F"}, // ş
+        {CodePage::Windows1255, 0xE0, "\u05D0"}, // א
+        {CodePage::Windows1256, 0xC7, "\u0627"}, // ا
+        {CodePage::Windows1257, 0xC0, "\u0104"}, // Ą
+        {CodePage::Windows1257, 0xEB, "\u0117"}, // ė
+        {CodePage::Windows1257, 0xEF, "\u013C"}, // ļ
+        {CodePage::Windows1258, 0xD5, "\u01A0"}, // Ơ
+        {CodePage::Windows874, 0xA1, "\u0E01"},  // ก
+    };
+    for (const Case& c : cases) {
+        const TextCodePage& page = TextCodePage::of(c.page);
+        const std::string byte(1, static_cast<char>(c.byte));
+        EXPECT_EQ(page.decode(byte), c.utf8) << codePageName(c.page) << " " << int(c.byte);
+        EXPECT_EQ(page.encode(c.utf8), byte) << codePageName(c.page) << " " << c.utf8;
+    }
+    // A whole name, as a Polish table holds it.
+    EXPECT_EQ(TextCodePage::of(CodePage::Windows1250).encodeExactly("\u017Belazny amulet", "name"),
+              "\xAF"
+              "elazny amulet");
+}
+
+TEST(CodePages, refusalNamesTheCharactersAndTheCodePage) {
+    struct Case {
+        CodePage page;
+        std::string text, message;
+    };
+    const std::vector<Case> cases{
+        {CodePage::Windows1250, "\u0416 \u017B",
+         "The name holds characters that the text tables in Windows-1250 cannot store: \u0416"},
+        {CodePage::Windows1251, "\u017Belazny \u0104",
+         "The name holds characters that the text tables in Windows-1251 cannot store: "
+         "\u017B \u0104"},
+        {CodePage::Windows1253, "\u00E9", // é: Latin-1 but not Greek
+         "The name holds characters that the text tables in Windows-1253 cannot store: \u00E9"},
+        {CodePage::Windows1252, "\u017B",
+         "The name holds characters that the game's text tables cannot store: \u017B"},
+    };
+    for (const Case& c : cases) {
+        try {
+            TextCodePage::of(c.page).encodeExactly(c.text, "name");
+            ADD_FAILURE() << "accepted " << c.text << " in " << codePageName(c.page);
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(CodePages, caseIsIgnoredInEveryScript) {
+    struct Case {
+        CodePage page;
+        std::string a, b; // UTF-8, encoded in the code page before comparing
+        bool equal;
+    };
+    const std::vector<Case> cases{
+        {CodePage::Windows1250, "\u017BELAZNY \u0141UK", "\u017Celazny \u0142uk", true},
+        {CodePage::Windows1250, "\u0179", "\u017C", false}, // Ź is not ż
+        {CodePage::Windows1251, "\u041C\u0415\u0427 \u0401", "\u043C\u0435\u0447 \u0451", true},
+        {CodePage::Windows1251, "\u0406\u0490\u040E", "\u0456\u0491\u045E", true},
+        {CodePage::Windows1253, "\u039E\u0399\u03A6\u039F\u03A3", "\u03BE\u03B9\u03C6\u03BF\u03C2",
+         true}, // final sigma folds with sigma
+        {CodePage::Windows1253, "\u0386\u038F", "\u03AC\u03CE", true},
+        {CodePage::Windows1253, "\u0391", "\u03AC", false}, // accent still counts
+        {CodePage::Windows1254, "\u011E\u015E\u00C7", "\u011F\u015F\u00E7", true},
+        {CodePage::Windows1254, "I", "\u0131", false}, // simple folding: I is i, not dotless
+        {CodePage::Windows1257, "\u0104\u017D\u0112", "\u0105\u017E\u0113", true},
+        {CodePage::Windows1258, "\u01A0\u01AF", "\u01A1\u01B0", true},
+    };
+    for (const Case& c : cases) {
+        const TextCodePage& page = TextCodePage::of(c.page);
+        const std::string a = page.encodeExactly(c.a, "a"), b = page.encodeExactly(c.b, "b");
+        EXPECT_EQ(page.equalIgnoringCase(a, b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(page.equalIgnoringCase(b, a), c.equal) << c.b << " / " << c.a;
+    }
+}
+
+TEST(CodePages, readerOrderInEveryScript) {
+    struct Row {
+        CodePage page;
+        std::vector<std::string> texts; // each sorts before the next
+    };
+    const std::vector<Row> rows{
+        {CodePage::Windows1250, {"Zapad", "\u017Belazny", "\u017Eelazo", "Zgoda"}},
+        {CodePage::Windows1250, {"luk", "\u0141uk", "\u0142uk", "Lut"}},
+        {CodePage::Windows1251,
+         {"\u0410\u0434", "\u0430\u0434", "\u0411\u043E\u0439", "\u042F\u0434"}},
+        {CodePage::Windows1251, {"\u0415\u0434", "\u0451\u0436", "\u0415\u0437"}},
+        {CodePage::Windows1253, {"\u0391\u03B2", "\u03AC\u03B2", "\u0392\u03B1", "\u03A9"}},
+        {CodePage::Windows1254, {"Gaz", "\u011Eaz", "Gb", "\u015Eal", "Sam"}},
+    };
+    for (const Row& row : rows) {
+        const TextCodePage& page = TextCodePage::of(row.page);
+        for (std::size_t i = 1; i < row.texts.size(); ++i)
+            EXPECT_LT(page.readerSortKey(row.texts[i - 1]), page.readerSortKey(row.texts[i]))
+                << codePageName(row.page) << ": " << row.texts[i - 1] << " / " << row.texts[i];
+    }
+}
+
+TEST(CodePages, namesAreReadInEveryUsualSpelling) {
+    for (const char* name :
+         {"windows-1250", "Windows-1250", "WINDOWS1250", "cp1250", "CP1250", "1250"})
+        EXPECT_EQ(findCodePage(name), CodePage::Windows1250) << name;
+    EXPECT_EQ(findCodePage("874"), CodePage::Windows874);
+    for (const char* name : {"", "cp", "1249", "windows-", "utf-8", "1250x", "latin2", "-1250"})
+        EXPECT_EQ(findCodePage(name), std::nullopt) << name;
+    try {
+        parseCodePage("latin2");
+        ADD_FAILURE() << "accepted an unknown code page";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Unknown code page 'latin2'; supported: windows-1252, windows-1250, "
+                  "windows-1251, windows-1253, windows-1254, windows-1255, windows-1256, "
+                  "windows-1257, windows-1258, windows-874");
+    }
+}
