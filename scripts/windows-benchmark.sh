@@ -40,14 +40,8 @@ apt-cache showsrc benchmark 2>/dev/null | grep -qx "Version: $host_version" || {
   echo "windows-benchmark: no source of benchmark $host_version; run scripts/windows-qt.sh first (it adds the deb-src entry)" >&2
   exit 1
 }
-source_dir="$cache/benchmark-source-$host_version"
-if [ ! -f "$source_dir/.unpacked" ]; then
-  rm -rf "$source_dir"
-  mkdir -p "$source_dir"
-  (cd "$source_dir" && apt-get source -qq "benchmark=$host_version") >&2
-  touch "$source_dir/.unpacked"
-fi
-src="$(find "$source_dir" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*' | head -n 1)"
+source "$here/scripts/debian-source.sh"
+src="$(debian_source benchmark "$host_version" "$cache/benchmark-source-$host_version")"
 [ -f "$src/CMakeLists.txt" ] || { echo "windows-benchmark: no source in $source_dir" >&2; exit 1; }
 
 build="$cache/benchmark-build-$key"

@@ -122,16 +122,9 @@ PY
   fi
 fi
 
-source_dir="$cache/qt-source-$host_qt"
-if [ ! -f "$source_dir/.unpacked" ]; then
-  rm -rf "$source_dir"
-  mkdir -p "$source_dir"
-  echo "windows-qt: fetching qt6-base $host_qt (apt-get source checks its checksums)"
-  (cd "$source_dir" && apt-get source -qq "qt6-base=$host_qt")
-  touch "$source_dir/.unpacked"
-fi
-qtbase="$(find "$source_dir" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)"
-[ -f "$qtbase/CMakeLists.txt" ] || { echo "windows-qt: no qtbase source in $source_dir" >&2; exit 1; }
+source "$here/scripts/debian-source.sh"
+qtbase="$(debian_source qt6-base "$host_qt" "$cache/qt-source-$host_qt")"
+[ -f "$qtbase/CMakeLists.txt" ] || { echo "windows-qt: no qtbase source in $cache/qt-source-$host_qt" >&2; exit 1; }
 
 build="$cache/qt-build-$key"
 rm -rf "$build" "$prefix"

@@ -46,6 +46,14 @@ TEST(CliEncoding, setAndShowWriteAndReadTheNameInTheChosenCodePage) {
     EXPECT_EQ(r.out, kAmulet + " - weapon.pro\n");
 }
 
+TEST(CliEncoding, aNewItemsNameIsWrittenInTheChosenCodePage) {
+    TableWorld w;
+    const auto r = runCli({"new", "--from", w.item("weapon.pro"), w.item("amulet.pro"),
+                           "--msg-dir", w.files(), "--encoding", "windows-1250", "--name", kAmulet});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readText(w.proItemMsg()).find("{}{" + kAmulet1250 + "}"), std::string::npos);
+}
+
 TEST(CliEncoding, aCharacterTheCodePageCannotStoreIsRefusedAndNothingIsWritten) {
     struct Case {
         std::string encoding, name, message;
