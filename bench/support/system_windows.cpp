@@ -108,9 +108,9 @@ std::string selfPath() {
 fs::path makeTempFolder() {
     static std::atomic<unsigned> made{0};
     for (;;) {
-        const fs::path folder = fs::temp_directory_path() /
-                                ("zantor-bench-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                                 std::to_string(made++));
+        const fs::path folder =
+            fs::temp_directory_path() / ("zantor-bench-" + std::to_string(::GetCurrentProcessId()) +
+                                         "-" + std::to_string(made++));
         std::error_code ec;
         if (fs::create_directory(folder, ec))
             return folder;

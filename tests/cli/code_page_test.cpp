@@ -48,8 +48,8 @@ TEST(CliEncoding, setAndShowWriteAndReadTheNameInTheChosenCodePage) {
 
 TEST(CliEncoding, aNewItemsNameIsWrittenInTheChosenCodePage) {
     TableWorld w;
-    const auto r = runCli({"new", "--from", w.item("weapon.pro"), w.item("amulet.pro"),
-                           "--msg-dir", w.files(), "--encoding", "windows-1250", "--name", kAmulet});
+    const auto r = runCli({"new", "--from", w.item("weapon.pro"), w.item("amulet.pro"), "--msg-dir",
+                           w.files(), "--encoding", "windows-1250", "--name", kAmulet});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(readText(w.proItemMsg()).find("{}{" + kAmulet1250 + "}"), std::string::npos);
 }
