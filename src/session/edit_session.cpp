@@ -81,7 +81,7 @@ void EditSession::prepareTexts(PreparedSave& p, const ItemTextsEdit* texts) {
         // Refused before anything is written, rather than stored with question marks.
         checkEntryText(texts->name, EntryText::Name);
         checkEntryText(texts->description, EntryText::Description);
-        ItemTextsWrite& write = p.texts.emplace();
+        ItemTextsWrite& write = p.texts.emplace(ItemTextsWrite{});
         write.proItemMsg = m_paths.proItemMsg;
         write.codePage = m_paths.codePage;
         write.textId = texts->textId;
