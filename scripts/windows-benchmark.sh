@@ -42,7 +42,6 @@ apt-cache showsrc benchmark 2>/dev/null | grep -qx "Version: $host_version" || {
 }
 source "$here/scripts/debian-source.sh"
 src="$(debian_source benchmark "$host_version" "$cache/benchmark-source-$host_version")"
-[ -f "$src/CMakeLists.txt" ] || { echo "windows-benchmark: no source in $source_dir" >&2; exit 1; }
 
 build="$cache/benchmark-build-$key"
 rm -rf "$build" "$prefix"

@@ -124,7 +124,6 @@ fi
 
 source "$here/scripts/debian-source.sh"
 qtbase="$(debian_source qt6-base "$host_qt" "$cache/qt-source-$host_qt")"
-[ -f "$qtbase/CMakeLists.txt" ] || { echo "windows-qt: no qtbase source in $cache/qt-source-$host_qt" >&2; exit 1; }
 
 build="$cache/qt-build-$key"
 rm -rf "$build" "$prefix"
