@@ -204,8 +204,9 @@ std::string suggestedNameForType(const std::string& folder, const FolderNumbers&
 NewItemStart EditSession::copyOfOpenItem() const {
     LineBuffer::checkLoadable(m_paths.proItemMsg);
     const std::string textId = shownText(m_record, textIdField());
-    return {m_record, decodeWindows1252(lookupName(m_paths.proItemMsg, textId)),
-            decodeWindows1252(lookupDescription(m_paths.proItemMsg, textId))};
+    const TextCodePage& page = TextCodePage::of(m_paths.codePage);
+    return {m_record, page.decode(lookupName(m_paths.proItemMsg, textId)),
+            page.decode(lookupDescription(m_paths.proItemMsg, textId))};
 }
 
 void EditSession::chooseNumbers(PreparedSave& p, bool keepFree) const {

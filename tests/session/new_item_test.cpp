@@ -230,6 +230,28 @@ TEST(NewItem, theEntriesGoInIdOrderWhenTheFileKeepsItElseAtTheEnd) {
     }
 }
 
+TEST(NewItem, aCopyTakesItsTextsInTheTablesCodePage) {
+    ItemFolder f;
+    // "Żelazny amulet" and "Ciężki." in Windows-1250.
+    f.writeMsg("{100}{}{\xAF"
+               "elazny amulet}\r\n{101}{}{Ci\xEA\xBF"
+               "ki.}\r\n");
+    const std::string source = f.add("amulet.pro", 1, 100);
+    EditSession s;
+    DerivedPaths paths = f.paths();
+    paths.codePage = CodePage::Windows1250;
+    s.setPaths(paths);
+    s.open(source);
+    const NewItemStart copy = s.copyOfOpenItem();
+    EXPECT_EQ(copy.name, "\u017Belazny amulet");
+    EXPECT_EQ(copy.description, "Ci\u0119\u017Cki.");
+    const NewItem made = s.createItem(copy, f.item("amulet2.pro"));
+    EXPECT_NE(readText(f.msg()).find("{" + made.textId +
+                                     "}{}{\xAF"
+                                     "elazny amulet}\r\n"),
+              std::string::npos);
+}
+
 TEST(NewItem, aTargetThatIsThereInAnyLetterCaseIsRefusedAndNothingIsWritten) {
     ItemFolder f;
     const std::string msg = "{100}{}{Rope}\r\n{101}{}{A coil.}\r\n";
@@ -242,7 +264,12 @@ TEST(NewItem, aTargetThatIsThereInAnyLetterCaseIsRefusedAndNothingIsWritten) {
     const Bytes hook = readAll(f.item("HOOK.PRO"));
     for (const std::string& name : {std::string("HOOK.PRO"), std::string("hook.pro")}) {
         const std::string error = errorOf([&] { s.createItem(s.copyOfOpenItem(), f.item(name)); });
+#ifdef _WIN32
+        // Both names are the one file there, refused as existing under the name asked for.
+        EXPECT_NE(error.find(f.item(name) + " exists"), std::string::npos) << error;
+#else
         EXPECT_NE(error.find("HOOK.PRO"), std::string::npos) << error;
+#endif
         EXPECT_EQ(readText(f.msg()), msg);
         EXPECT_EQ(readAll(f.item("HOOK.PRO")), hook);
         EXPECT_EQ(s.openPath(), source);

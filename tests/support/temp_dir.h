@@ -17,8 +17,11 @@ public:
     ~TempDir();
 
     const std::filesystem::path& path() const { return m_path; }
-    // Names and paths are UTF-8 text, as the core keeps them.
-    std::string file(const std::string& name) const { return utf8Of(m_path / pathFromUtf8(name)); }
+    // Names and paths are UTF-8 text, as the core keeps them, in the system's own form (the
+    // form the program prints), whichever separator the name uses.
+    std::string file(const std::string& name) const {
+        return utf8Of((m_path / pathFromUtf8(name)).make_preferred());
+    }
     /// Writes a file of the given bytes and returns its path.
     std::string write(const std::string& name, const Bytes& bytes) const;
     std::string write(const std::string& name, const std::string& text) const;
