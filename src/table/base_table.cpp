@@ -37,6 +37,11 @@ BaseComparison::BaseComparison(const FolderTable& table, const std::string& base
     }
 }
 
+void BaseComparison::matchNewRows() {
+    while (m_baseRow.size() < m_table.rowCount())
+        m_baseRow.push_back(m_base.rowOfFile(m_table.row(m_baseRow.size()).fileName));
+}
+
 bool BaseComparison::differs(std::size_t row, int column) const {
     const Column& c = tableColumns()[static_cast<std::size_t>(column)];
     if (isNew(row) || c.kind == ColumnKind::File)

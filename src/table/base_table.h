@@ -19,6 +19,8 @@ public:
     BaseComparison(const FolderTable& table, const std::string& baseFolder);
 
     const FolderTable& base() const { return m_base; }
+    /// Pairs the rows the table gained since (new items) with the base's items.
+    void matchNewRows();
     /// True when the base has no item of the row's file name.
     bool isNew(std::size_t row) const { return !m_baseRow[row].has_value(); }
     /// True when the row's cell shows another value than the base item's (a new row's

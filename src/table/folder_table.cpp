@@ -23,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 
 namespace zantor {
 
@@ -131,6 +132,10 @@ TableTexts::TableTexts(const DerivedPaths& paths, MessageSnapshot proItem)
     }
 }
 
+void TableTexts::readItemTextsAgain(const DerivedPaths& paths) {
+    m_proItem = MessageSnapshot(paths.proItemMsg);
+}
+
 const std::vector<std::string>& TableTexts::entries(const Field& field) const {
     return m_entries[static_cast<std::size_t>(fieldSlot(field))];
 }
@@ -169,9 +174,6 @@ std::string TableTexts::referenceName(Refresh which, int slot, const RowForm& fo
 FolderTable::FolderTable(const TableSource& source,
                          const std::function<void(std::size_t, std::size_t)>& progress)
     : m_source(source), m_texts(source.paths) {
-    ScanRequest request;
-    request.types = source.types;
-    request.all = source.all;
     // The item browser's files in its order of file names; each file is read once.
     std::vector<ListEntry> files;
     // An empty folder is the browser's top folder, as in the item list.
@@ -189,23 +191,48 @@ FolderTable::FolderTable(const TableSource& source,
     const std::string folder = utf8Of(resolvePath(source.folder));
     m_rows.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        TableRow row;
-        row.fileName = std::move(files[i].fileName);
         try {
-            const Bytes data = readRowFile(joinPath(folder, row.fileName), row.version);
-            // Passed over as the browser passes them over: too short to classify, or
-            // of a type the filters leave out.
-            if (data.size() >= kScanHeaderSize && admits(request, data[kTypeByteOffset])) {
-                readItemBytes(data, row.record);
-                row.shown = displayState(row.record, m_texts);
-                m_rows.push_back(std::move(row));
-            }
+            if (std::optional<TableRow> row = readRow(folder, files[i].fileName))
+                m_rows.push_back(std::move(*row));
         } catch (const std::exception& e) {
-            m_readProblems.push_back(joinPath(source.folder, row.fileName) + ": " + e.what());
+            m_readProblems.push_back(joinPath(source.folder, files[i].fileName) + ": " + e.what());
         }
         if (progress)
             progress(i + 1, files.size());
     }
+}
+
+std::optional<TableRow> FolderTable::readRow(const std::string& folder,
+                                             std::string fileName) const {
+    TableRow row;
+    row.fileName = std::move(fileName);
+    const Bytes data = readRowFile(joinPath(folder, row.fileName), row.version);
+    ScanRequest request;
+    request.types = m_source.types;
+    request.all = m_source.all;
+    if (data.size() < kScanHeaderSize || !admits(request, data[kTypeByteOffset]))
+        return std::nullopt;
+    readItemBytes(data, row.record);
+    row.shown = displayState(row.record, m_texts);
+    return row;
+}
+
+std::optional<TableRow> FolderTable::readNewRow(const std::string& path) {
+    const std::filesystem::path file = resolvePath(path);
+    const std::filesystem::path folder = resolvePath(m_source.folder);
+    std::error_code ec;
+    // A row of that name (its file removed from disk meanwhile) shows the new file as a
+    // change on disk instead, which F5 reads.
+    if (!std::filesystem::equivalent(file.parent_path(), folder, ec) ||
+        rowOfFile(utf8Of(file.filename())))
+        return std::nullopt;
+    m_texts.readItemTextsAgain(m_source.paths);
+    return readRow(utf8Of(folder), utf8Of(file.filename()));
+}
+
+std::size_t FolderTable::appendRow(TableRow row) {
+    m_rows.push_back(std::move(row));
+    return m_rows.size() - 1;
 }
 
 Bytes FolderTable::readRowFile(const std::string& path, FileVersion& version) {

@@ -78,6 +78,8 @@ public:
     const TextCodePage& codePage() const { return *m_codePage; }
     /// Puts the name and description of the state's text id into it (bytes as read).
     void itemTexts(RowState& state) const;
+    /// Reads pro_item.msg again, for entries written since. Throws Error as the constructor.
+    void readItemTextsAgain(const DerivedPaths& paths);
     /// The name beside a number field (at `slot` of the field tables) in a row's values,
     /// looked up as the editor looks it up (bytes as read).
     std::string referenceName(Refresh which, int slot, const RowForm& form) const;
@@ -142,6 +144,13 @@ public:
     void reloadRow(std::size_t r, bool keepEdits);
     /// Puts a row back as it was (for undo).
     void putRow(std::size_t r, TableRow row) { m_rows[r] = std::move(row); }
+    /// A row for an item file written after the table read its folder (a new item), shown
+    /// with pro_item.msg read again; nothing when the file is in another folder, the type
+    /// filters leave it out or a row has its name. Throws Error when the file or pro_item.msg
+    /// cannot be read.
+    std::optional<TableRow> readNewRow(const std::string& path);
+    /// Adds a row after the others (so no row's number changes) and returns its number.
+    std::size_t appendRow(TableRow row);
 
     /// The text of a cell as the table shows it (UTF-8): an edit's text, a list's
     /// entry text (its stored number when the list has no entry for it), "" where
@@ -195,6 +204,9 @@ public:
 private:
     /// Reads a row's file, taking its version as it is read.
     static Bytes readRowFile(const std::string& path, FileVersion& version);
+    /// The row of a file of the folder (a resolved path); nothing when it is too short to
+    /// classify or of a type the filters leave out, as the item browser passes it over.
+    std::optional<TableRow> readRow(const std::string& folder, std::string fileName) const;
 
     std::string cellIn(const TableRow& row, const RowState& state, int column) const;
 

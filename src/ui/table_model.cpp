@@ -137,7 +137,17 @@ void FolderTableModel::allChanged() {
     }
 }
 
-void FolderTableModel::setBase(const BaseComparison* base) {
+int FolderTableModel::appendRow(TableRow row) {
+    const int r = rowCount();
+    beginInsertRows({}, r, r);
+    m_table.appendRow(std::move(row));
+    if (m_base)
+        m_base->matchNewRows();
+    endInsertRows();
+    return r;
+}
+
+void FolderTableModel::setBase(BaseComparison* base) {
     m_base = base;
     allChanged();
 }

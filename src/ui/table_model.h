@@ -39,11 +39,13 @@ public:
     void allChanged();
     /// Marks the cells that differ from a base folder's items, and the rows it lacks
     /// (nullptr: no base).
-    void setBase(const BaseComparison* base);
+    void setBase(BaseComparison* base);
+    /// Adds a row after the others (paired with the base's items) and returns its number.
+    int appendRow(TableRow row);
 
 private:
     FolderTable& m_table;
-    const BaseComparison* m_base = nullptr;
+    BaseComparison* m_base = nullptr;
 };
 
 // Sorting (numbers as numbers) and the filter box (name, file name, item ID).

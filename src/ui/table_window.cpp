@@ -648,8 +648,18 @@ void TableWindow::newItemFromRow() {
     const TableRow& row = m_table->row(static_cast<std::size_t>(current.row()));
     const std::string made = newItemFrom(m_dialogs, this, m_table->source().paths,
                                          joinPath(m_table->source().folder, row.fileName));
-    if (!made.empty())
-        emit openRequested(made);
+    if (made.empty())
+        return;
+    // Made in this folder (the dialog may have been steered elsewhere): a row of its own,
+    // selected, so that it can be balanced at once.
+    if (std::optional<TableRow> added = m_table->readNewRow(made)) {
+        const int r = m_model->appendRow(std::move(*added));
+        const QModelIndex shown = m_proxy->mapFromSource(m_model->index(r, 0));
+        if (shown.isValid())
+            tableView->setCurrentIndex(shown);
+        updateCount();
+    }
+    emit openRequested(made);
 }
 
 void TableWindow::fillSelection() {

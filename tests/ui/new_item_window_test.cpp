@@ -4,6 +4,7 @@
 #include "record/fields.h"
 #include "record/item_file.h"
 #include "support/item_bytes.h"
+#include "table/columns.h"
 #include "ui/table_window.h"
 #include "ui_world.h"
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace zantor;
 using namespace zantor::test;
@@ -95,6 +97,13 @@ TEST_F(NewItemWindowTest, ctrlNProposesTheNextNameWritesACopyWithFreeNumbersAndO
 TEST_F(NewItemWindowTest, ctrlNCancelledOrRefusedWritesNothingAndKeepsTheOpenItem) {
     showWith("weapon01.pro");
     const std::string before = msg();
+    const auto names = [this] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(w.dir.file("items")))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    const std::set<std::string> namesBefore = names();
     pressCtrlN(); // the save dialog cancelled
     EXPECT_EQ(w.main->openPath(), w.item("weapon01.pro"));
     // A name that is there in other letters is refused in a message box (where letter
@@ -104,7 +113,7 @@ TEST_F(NewItemWindowTest, ctrlNCancelledOrRefusedWritesNothingAndKeepsTheOpenIte
     ASSERT_EQ(w.dialogs.errors.size(), 1);
     EXPECT_TRUE(w.dialogs.errors[0].contains("AMMO0001.PRO")) << w.dialogs.errors[0].toStdString();
     EXPECT_EQ(msg(), before);
-    EXPECT_FALSE(std::filesystem::exists(w.item("AMMO0001.PRO")));
+    EXPECT_EQ(names(), namesBefore);
     EXPECT_EQ(w.main->openPath(), w.item("weapon01.pro"));
 }
 
@@ -182,6 +191,11 @@ TEST(NewItemFromTable, theTablesContextMenuMakesANewItemFromTheRowAndOpensIt) {
             cell = view->model()->index(r, 0);
     ASSERT_TRUE(cell.isValid());
     const QPoint at = view->visualRect(cell).center();
+    // Compared with the folder as it was: the new item's row is the one new row.
+    u.dialogs.folders.push_back(QString::fromStdString(u.dir.file("items")));
+    pickFromContextMenu(view->viewport(), at, {"Compare with &folder..."});
+    ASSERT_NE(table->base(), nullptr) << u.dialogs.errors.join("\n").toStdString();
+    const int rowsBefore = view->model()->rowCount();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     u.dialogs.saveFiles.push_back(QString::fromStdString(u.item("key00002.pro")));
     pickFromContextMenu(view->viewport(), at, {"&New item from this row..."});
@@ -189,5 +203,22 @@ TEST(NewItemFromTable, theTablesContextMenuMakesANewItemFromTheRowAndOpensIt) {
     EXPECT_EQ(u.dialogs.saveDialog[1].toStdString(), u.item("key00002.pro"));
     EXPECT_EQ(u.main->openPath(), u.item("key00002.pro"));
     EXPECT_TRUE(std::filesystem::exists(u.item("key00002.pro")));
+
+    // The table gained the item's row, current, with its new numbers and the copied name.
+    ASSERT_EQ(view->model()->rowCount(), rowsBefore + 1);
+    const auto added = table->table().rowOfFile("key00002.pro");
+    ASSERT_TRUE(added.has_value());
+    const std::size_t source = *row;
+    EXPECT_EQ(table->table().cell(*added, columnIndex("itemIDfield")),
+              std::to_string(get32(readAll(u.item("key00002.pro")), 0)));
+    EXPECT_NE(table->table().cell(*added, columnIndex("textIDfield")),
+              table->table().cell(source, columnIndex("textIDfield")));
+    EXPECT_EQ(table->table().cell(*added, columnIndex("nameField")),
+              table->table().cell(source, columnIndex("nameField")));
+    EXPECT_TRUE(view->currentIndex().data().toString().contains(QStringLiteral("key00002")));
+    EXPECT_TRUE(view->model()
+                    ->headerData(view->currentIndex().row(), Qt::Vertical)
+                    .toString()
+                    .endsWith(QStringLiteral("(new)")));
     table->close();
 }
