@@ -11,6 +11,8 @@ namespace zantor::test {
 
 namespace {
 
+constexpr DWORD kLongestRunMs = 120'000;
+
 HANDLE inheritableFile(const std::string& path) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     return ::CreateFileW(wideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
@@ -37,12 +39,19 @@ CliResult runCli(const std::vector<std::string>& args) {
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
+    bool ended = true;
     if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
         ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                          &startup, &process)) {
-        ::WaitForSingleObject(process.hProcess, INFINITE);
+        // A child that hangs fails its test, naming the call, instead of holding up the
+        // whole run.
+        ended = ::WaitForSingleObject(process.hProcess, kLongestRunMs) == WAIT_OBJECT_0;
+        if (!ended) {
+            ::TerminateProcess(process.hProcess, 1);
+            ::WaitForSingleObject(process.hProcess, INFINITE);
+        }
         DWORD status = 0;
-        if (::GetExitCodeProcess(process.hProcess, &status))
+        if (ended && ::GetExitCodeProcess(process.hProcess, &status))
             r.status = static_cast<int>(status);
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
@@ -54,6 +63,9 @@ CliResult runCli(const std::vector<std::string>& args) {
     const Bytes errBytes = readAll(errPath);
     r.out.assign(outBytes.begin(), outBytes.end());
     r.err.assign(errBytes.begin(), errBytes.end());
+    if (!ended)
+        r.err += "\n(stopped after " + std::to_string(kLongestRunMs / 1000) +
+                 " s: " + utf8FromWide(commandLine) + ")";
     return r;
 }
 
