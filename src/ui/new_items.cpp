@@ -4,6 +4,7 @@
 #include "ui/new_items.h"
 
 #include "common/files.h"
+#include "record/field_value.h"
 #include "record/fields.h"
 #include "session/edit_session.h"
 #include "session/new_item.h"
@@ -36,14 +37,17 @@ QStringList itemFileFilters() {
 }
 
 std::string newItemFrom(UserDialogs& dialogs, QWidget* parent, const DerivedPaths& paths,
-                        const std::string& source) {
+                        const std::string& source, const ItemPatch& edits) {
     EditSession session;
     session.setPaths(paths);
     session.open(source);
     const std::string folder = folderOf(source);
     const std::string name = utf8Of(pathFromUtf8(source).filename());
-    return writeNew(dialogs, parent, session, folder, freeFileName(folder, name),
-                    session.copyOfOpenItem());
+    NewItemStart start = session.copyOfOpenItem();
+    applyChanges(start.record, edits.fields);
+    start.name = edits.name.value_or(start.name);
+    start.description = edits.description.value_or(start.description);
+    return writeNew(dialogs, parent, session, folder, freeFileName(folder, name), start);
 }
 
 std::string newItemOfType(UserDialogs& dialogs, QWidget* parent, const DerivedPaths& paths,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "record/item_record.h"
+#include "session/edit_session.h"
 #include "settings/settings.h"
 
 #include <QStringList>
@@ -20,10 +21,11 @@ QStringList itemFileFilters();
 
 /// "New item from this one": asks for the file with the save dialog, proposing the next
 /// free name in the pattern of `source`'s, and writes a copy of the item file `source`
-/// there with free numbers (EditSession::createItem). Returns the file written, or ""
-/// when the dialog was cancelled. Throws Error as the item is read or written.
+/// there with free numbers (EditSession::createItem), with `edits` (a table row's unsaved
+/// ones) over it. Returns the file written, or "" when the dialog was cancelled. Throws
+/// Error as the item is read or written.
 std::string newItemFrom(UserDialogs& dialogs, QWidget* parent, const DerivedPaths& paths,
-                        const std::string& source);
+                        const std::string& source, const ItemPatch& edits = {});
 
 /// "New item" of a type: as newItemFrom, for a blank item of `type` in `folder`.
 std::string newItemOfType(UserDialogs& dialogs, QWidget* parent, const DerivedPaths& paths,

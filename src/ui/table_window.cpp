@@ -645,9 +645,11 @@ void TableWindow::newItemFromRow() {
     const QModelIndex current = m_proxy->mapToSource(tableView->currentIndex());
     if (!current.isValid())
         throw Error("Choose the row of the item to make the new one from");
-    const TableRow& row = m_table->row(static_cast<std::size_t>(current.row()));
-    const std::string made = newItemFrom(m_dialogs, this, m_table->source().paths,
-                                         joinPath(m_table->source().folder, row.fileName));
+    const auto r = static_cast<std::size_t>(current.row());
+    // The copy is of the row as shown, its unsaved edits included; the row keeps them.
+    const std::string made = newItemFrom(
+        m_dialogs, this, m_table->source().paths,
+        joinPath(m_table->source().folder, m_table->row(r).fileName), m_table->patchOf(r));
     if (made.empty())
         return;
     // Made in this folder (the dialog may have been steered elsewhere): a row of its own,

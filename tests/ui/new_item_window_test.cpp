@@ -196,9 +196,27 @@ TEST(NewItemFromTable, theTablesContextMenuMakesANewItemFromTheRowAndOpensIt) {
     pickFromContextMenu(view->viewport(), at, {"Compare with &folder..."});
     ASSERT_NE(table->base(), nullptr) << u.dialogs.errors.join("\n").toStdString();
     const int rowsBefore = view->model()->rowCount();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    // An unsaved edit of the row's price: the copy takes it, the row keeps it unsaved.
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table));
+    const QModelIndex price = cell.siblingAtColumn(columnIndex("priceField"));
+    view->scrollTo(price);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(price).center());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, view);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("777"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    const Bytes sourceFile = readAll(u.item("key00001.pro"));
+    ASSERT_TRUE(table->table().rowChanged(*row));
+    view->scrollTo(cell);
+    const QPoint rowAt = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowAt);
     u.dialogs.saveFiles.push_back(QString::fromStdString(u.item("key00002.pro")));
-    pickFromContextMenu(view->viewport(), at, {"&New item from this row..."});
+    pickFromContextMenu(view->viewport(), rowAt, {"&New item from this row..."});
     ASSERT_TRUE(u.dialogs.errors.isEmpty()) << u.dialogs.errors.join("\n").toStdString();
     EXPECT_EQ(u.dialogs.saveDialog[1].toStdString(), u.item("key00002.pro"));
     EXPECT_EQ(u.main->openPath(), u.item("key00002.pro"));
@@ -215,6 +233,10 @@ TEST(NewItemFromTable, theTablesContextMenuMakesANewItemFromTheRowAndOpensIt) {
               table->table().cell(source, columnIndex("textIDfield")));
     EXPECT_EQ(table->table().cell(*added, columnIndex("nameField")),
               table->table().cell(source, columnIndex("nameField")));
+    EXPECT_EQ(table->table().cell(*added, columnIndex("priceField")), "777");
+    EXPECT_FALSE(table->table().rowChanged(*added));
+    EXPECT_TRUE(table->table().rowChanged(source));
+    EXPECT_EQ(readAll(u.item("key00001.pro")), sourceFile);
     EXPECT_TRUE(view->currentIndex().data().toString().contains(QStringLiteral("key00002")));
     EXPECT_TRUE(view->model()
                     ->headerData(view->currentIndex().row(), Qt::Vertical)
