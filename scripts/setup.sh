@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config clang-format clang libclang-rt-dev ccache
+  g++ cmake ninja-build pkg-config clang-format clang libclang-rt-dev ccache git file
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   xvfb xauth xdotool x11-utils imagemagick
