@@ -20,31 +20,41 @@ fail() {
   exit 1
 }
 leftovers() { find "$1" -maxdepth 1 \( -name '.zt-*' -o -name '.zantor.journal' \) | wc -l; }
+# The hashes of every file of FOLDER, a line "HASH  NAME" each: one process for the
+# whole folder, where a comparison a file took a process for each.
+hashes() { (cd "$1" && sha256sum -- *); }
 # The state (A or B) every file of FOLDER is in, or "mixed"/"torn".
 state_of() {
-  local folder=$1 f state="" s
-  for f in "$work/A"/*; do
-    f="${f##*/}"
-    if cmp -s "$folder/$f" "$work/A/$f" && cmp -s "$folder/$f" "$work/B/$f"; then continue
-    elif cmp -s "$folder/$f" "$work/A/$f"; then s=A
-    elif cmp -s "$folder/$f" "$work/B/$f"; then s=B
-    else echo "torn:$f"; return; fi
-    if [ -z "$state" ]; then state=$s; elif [ "$state" != "$s" ]; then echo mixed; return; fi
-  done
-  echo "${state:-same}"
+  hashes "$1" | awk '
+    FILENAME == ARGV[1] { a[$2] = $1; next }
+    FILENAME == ARGV[2] { b[$2] = $1; next }
+    { live[$2] = $1 }
+    END {
+      for (f in a) {
+        if (!(f in live)) { print "torn:" f; exit }
+        if (live[f] == a[f] && live[f] == b[f]) continue
+        else if (live[f] == a[f]) s = "A"
+        else if (live[f] == b[f]) s = "B"
+        else { print "torn:" f; exit }
+        if (state == "") state = s
+        else if (state != s) { print "mixed"; exit }
+      }
+      print (state == "" ? "same" : state)
+    }' "$work/A.hashes" "$work/B.hashes" -
 }
-
 # ROUNDS LABEL: kills the save "$cmd" built by args(), checks, and reports.
 kill_rounds() {
-  local rounds=$1 label=$2 killed=0 finished=0 i new old start took_us pid state
+  local rounds=$1 label=$2 killed=0 finished=0 i new old start took_us pid state writable
   save() { args "$1"; "$cli" "${cmd[@]}" >/dev/null; }
   save B
   cp -a "$work/live" "$work/B"
+  hashes "$work/B" >"$work/B.hashes"
   start=$(date +%s%N)
   save A
   # Starting "sleep" takes time too: the kills are aimed at the first half.
   took_us=$((($(date +%s%N) - start) / 2000 + 1))
   cp -a "$work/live" "$work/A"
+  hashes "$work/A" >"$work/A.hashes"
   for ((i = 1; i <= rounds; i++)); do
     if ((i % 2)); then new=B old=A; else new=A old=B; fi
     # The program itself in the background, not a shell around it, so that the kill hits it.
@@ -63,9 +73,8 @@ kill_rounds() {
       *) fail "$label round $i: the folder is $state after the kill and the next verb" ;;
     esac
     [ "$(leftovers "$work/live")" -eq 0 ] || fail "$label round $i: temporaries or a journal left"
-    for f in "$work/live"/*.pro; do
-      [ "$(stat -c %a "$f")" = 444 ] || fail "$label round $i: ${f##*/} is left writable"
-    done
+    writable="$(stat -c '%a %n' "$work/live"/*.pro | awk '$1 != 444 { print $2; exit }')"
+    [ -z "$writable" ] || fail "$label round $i: ${writable##*/} is left writable"
     # Whatever the kill left, the folder stays usable.
     if [ "$state" != "$new" ]; then
       save "$new" || fail "$label round $i: the save after the kill failed"
@@ -74,7 +83,7 @@ kill_rounds() {
   done
   echo "kill-save-check: $label: $rounds rounds, $killed killed ($finished cut off between" \
     "renames and finished by the next verb), every folder whole after the next verb"
-  rm -rf "$work/A" "$work/B" "$work/live"
+  rm -rf "$work/A" "$work/B" "$work/live" "$work/A.hashes" "$work/B.hashes"
 }
 
 # One item and its name.
