@@ -20,8 +20,8 @@ fail() {
   exit 1
 }
 leftovers() { find "$1" -maxdepth 1 \( -name '.zt-*' -o -name '.zantor.journal' \) | wc -l; }
-# The hashes of every file of FOLDER, a line "HASH  NAME" each: one process for the
-# whole folder, where a comparison a file took a process for each.
+# The hashes of every file of FOLDER, a line "HASH  NAME" each. One process for the
+# whole folder: the state is taken after each of hundreds of kills.
 hashes() { (cd "$1" && sha256sum -- *); }
 # The state (A or B) every file of FOLDER is in, or "mixed"/"torn".
 state_of() {
@@ -42,6 +42,7 @@ state_of() {
       print (state == "" ? "same" : state)
     }' "$work/A.hashes" "$work/B.hashes" -
 }
+
 # ROUNDS LABEL: kills the save "$cmd" built by args(), checks, and reports.
 kill_rounds() {
   local rounds=$1 label=$2 killed=0 finished=0 i new old start took_us pid state writable
